@@ -1,0 +1,25 @@
+// The program's entry: with no argument the desktop window; with arguments the command line,
+// which makes pictures without a window.
+
+#include "app/winmain.h"
+#include "cli/cli.h"
+#include "resources/resources.h"
+
+#if POLTRAX_HAVE_QT
+#include "platform/host/qt/qt_host.h"
+#endif
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char** argv) {
+    if (argc > 1) return RunCommandLine(argc, argv);
+#if POLTRAX_HAVE_QT
+    std::unique_ptr<Host> host = MakeQtHost(argc, argv);
+    SetHost(host.get());
+    return WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
+#else
+    std::fputs("poltrax: built without a desktop host; see --help\n", stderr);
+    return 2;
+#endif
+}

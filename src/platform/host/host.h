@@ -1,0 +1,72 @@
+#pragma once
+// The seam between our window layer and a real desktop (or none). One host serves the whole
+// process; main() chooses it before the program starts. The window layer owns the messages,
+// the client surface and painting; the host only shows the surface, turns the desktop's input
+// into messages, and runs the modal boxes and dialogs.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/user/user.h"
+
+struct HostScrollBar;  // the host's own state of one native scroll bar
+
+struct FileDialogRequest {
+    bool save = false;
+    // Pairs of description and pattern, as the program gives them.
+    std::vector<std::pair<std::string, std::string>> filters;
+    int filter_index = 1;         // 1 is the first pair
+    std::string initial_dir;      // empty: the current folder
+    bool file_must_exist = false;
+    bool path_must_exist = false;
+    std::string chosen_path;      // out: the full path
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The main window: caption, outer rectangle on the screen, its menu and icon.
+    virtual void create_main_window(HWND window, const std::string& caption, const RECT& outer,
+                                    HMENU menu, HICON icon) = 0;
+    virtual void show_main_window(int show_state) = 0;
+    virtual void destroy_main_window() = 0;
+    // The client area the host gives the main window now.
+    virtual RECT client_rect() const = 0;
+    // Shows the surface's pixels inside the rectangle now, also in the middle of a handler.
+    virtual void present(const BitmapObject& surface, const RECT& changed) = 0;
+    virtual void set_cursor(HCURSOR cursor) = 0;
+    virtual int message_box(const std::string& text, const std::string& caption, UINT style) = 0;
+    virtual bool file_dialog(FileDialogRequest& request) = 0;
+
+    // Scroll bars: child controls of the main window, placed and ranged by the program.
+    virtual HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) = 0;
+    virtual void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) = 0;
+    virtual void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
+                                int page_step) = 0;
+    virtual void destroy_scroll_bar(HostScrollBar* bar) = 0;
+    virtual int scroll_bar_thickness() const = 0;
+
+    // Blocks until the desktop has something for the program and posts it as messages. Returns
+    // false when no input can ever come (a headless script that has run out).
+    virtual bool wait_for_input() = 0;
+};
+
+// What the window layer offers a host. Input reaches the program as posted messages:
+//   mouse:      PostMessage(main, WM_LBUTTONDOWN / WM_RBUTTONDOWN / ..., 0, MAKELPARAM(x, y))
+//   menu:       PostMessage(main, WM_COMMAND, command, 0)
+//   close box:  PostMessage(main, WM_CLOSE, 0, 0); session end: SendMessage(main,
+//               WM_QUERYENDSESSION, 0, 0) answers nonzero when the program may end
+//   scroll bar: PostMessage(bar, WM_HSCROLL or WM_VSCROLL, SB_ code, thumb position), sent to
+//               the scroll bar's own window, which moves itself and tells its parent at
+//               SB_ENDSCROLL
+// A new client size goes through HostClientResized, which makes a new surface, erases and
+// invalidates it whole and posts WM_SIZE.
+void HostClientResized(HWND window, int width, int height);
+const BitmapObject* HostSurface(HWND window);
+
+// The host in use; set once by main() or by a test before any window is made.
+Host& CurrentHost();
+void SetHost(Host* host);

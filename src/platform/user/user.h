@@ -1,0 +1,254 @@
+#pragma once
+// One process's windows: handles, the message queue, invalidation and painting, contexts of
+// windows, cursors and icons from the program's resources, message boxes, file dialogs and
+// metrics. It stands on the host (a real desktop or none) chosen when the program starts.
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+// ---------------------------------------------------------------------------------------------
+// Resources. A module's resources are compiled into the program; its instance handle points at
+// them, so LoadCursor and LoadIcon of an instance find that module's pictures.
+
+// A 32 x 32 two-colour cursor drawn one character a pixel, row 0 at the top:
+//   '.' screen (transparent), '#' black, 'o' white, '^' inverted screen.
+struct CursorResource {
+    int id;
+    int hot_x;
+    int hot_y;
+    const char* rows[32];
+};
+
+// A 32 x 32 sixteen-colour icon, one hexadecimal digit a pixel (an index into palette).
+struct IconResource {
+    const char* name;
+    COLORREF palette[16];
+    const char* rows[32];
+};
+
+// A menu: a bar of popups, each a list of items; text "" with command 0 is a separator.
+// "&" marks the access letter.
+struct MenuItemResource {
+    const char* text;
+    int command;
+};
+struct MenuPopupResource {
+    const char* text;
+    std::vector<MenuItemResource> items;
+};
+struct MenuResource {
+    const char* name;
+    std::vector<MenuPopupResource> popups;
+};
+
+struct ModuleResources {
+    std::vector<const CursorResource*> cursors;
+    std::vector<const IconResource*> icons;
+    std::vector<const MenuResource*> menus;
+};
+
+using HINSTANCE = const ModuleResources*;
+
+// Names a resource by number, as the resource functions take either a name or a number.
+struct ResourceName {
+    ResourceName(const char* n) : name(n) {}  // NOLINT: names convert implicitly
+    ResourceName(int i) : id(i) {}            // NOLINT
+    const char* name = nullptr;
+    int id = 0;
+};
+inline ResourceName MAKEINTRESOURCE(int id) { return ResourceName(id); }
+
+struct CursorObject;   // private to the window layer
+struct IconObject;
+struct MenuObject;
+using HCURSOR = CursorObject*;
+using HICON = IconObject*;
+using HMENU = MenuObject*;
+
+// System cursors and icons, for LoadCursor(nullptr, ...) and LoadIcon(nullptr, ...).
+constexpr int IDC_ARROW = 32512;
+constexpr int IDC_WAIT = 32514;
+constexpr int IDI_APPLICATION = 32512;
+
+HCURSOR LoadCursor(HINSTANCE instance, ResourceName name);
+HICON LoadIcon(HINSTANCE instance, ResourceName name);
+HMENU LoadMenu(HINSTANCE instance, ResourceName name);
+// Sets the pointer's shape and returns the previous one; null hides nothing and sets nothing.
+HCURSOR SetCursor(HCURSOR cursor);
+
+// ---------------------------------------------------------------------------------------------
+// Windows and messages
+
+struct WindowObject;   // private to the window layer
+using HWND = WindowObject*;
+
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUERYENDSESSION = 0x0011;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_ERASEBKGND = 0x0014;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT WM_VSCROLL = 0x0115;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+
+// Size notification kinds (wParam of WM_SIZE).
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr WPARAM SIZE_MINIMIZED = 1;
+constexpr WPARAM SIZE_MAXIMIZED = 2;
+
+// Scroll actions (wParam of WM_HSCROLL and WM_VSCROLL).
+constexpr int SB_LINEUP = 0;
+constexpr int SB_LINEDOWN = 1;
+constexpr int SB_PAGEUP = 2;
+constexpr int SB_PAGEDOWN = 3;
+constexpr int SB_THUMBPOSITION = 4;
+constexpr int SB_THUMBTRACK = 5;
+constexpr int SB_TOP = 6;
+constexpr int SB_BOTTOM = 7;
+constexpr int SB_ENDSCROLL = 8;
+
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_CTL = 2;
+
+// Window styles.
+constexpr DWORD WS_OVERLAPPED = 0x00000000;
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                      WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD SBS_HORZ = 0x0000;
+constexpr DWORD SBS_VERT = 0x0001;
+
+// Class styles and the system colours used as class backgrounds (colour index + 1).
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_BTNFACE = 15;
+COLORREF GetSysColor(int index);
+
+// Show states.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
+struct WNDCLASS {
+    UINT style = 0;
+    HINSTANCE hInstance = nullptr;
+    HICON hIcon = nullptr;
+    HCURSOR hCursor = nullptr;
+    // A brush, or a system colour index + 1 given as a brush value (COLOR_WINDOW + 1).
+    HBRUSH hbrBackground = nullptr;
+    const char* lpszMenuName = nullptr;
+    const char* lpszClassName = nullptr;
+};
+
+struct PAINTSTRUCT {
+    HDC hdc = nullptr;
+    BOOL fErase = FALSE;
+    RECT rcPaint{};
+};
+
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+// Adds the rectangle (the whole client area when null) to the area to be repainted; the
+// background is erased before the paint when any call asked for it.
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+void UpdateWindow(HWND hwnd);
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+// A context on the client area; what it draws reaches the screen when it is released.
+HDC GetDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL ShowWindow(HWND hwnd, int show);
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+HWND GetParent(HWND hwnd);
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int status);
+// Takes the next message without waiting; FALSE when none is waiting.
+BOOL PeekMessage(MSG* msg);
+// Blocks until a message is there (painting when the queue runs empty); FALSE for WM_QUIT.
+BOOL GetMessage(MSG* msg);
+LRESULT DispatchMessage(const MSG* msg);
+
+// ---------------------------------------------------------------------------------------------
+// Metrics
+
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CXHTHUMB = 10;
+int GetSystemMetrics(int index);
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes and file dialogs
+
+constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_OKCANCEL = 0x0001;
+constexpr UINT MB_YESNO = 0x0004;
+constexpr UINT MB_ICONHAND = 0x0010;
+constexpr UINT MB_ICONQUESTION = 0x0020;
+constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+constexpr UINT MB_ICONINFORMATION = 0x0040;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Modal; returns the button chosen. Texts are UTF-8.
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+struct OPENFILENAME {
+    DWORD lStructSize = 0;
+    HWND hwndOwner = nullptr;
+    HINSTANCE hInstance = nullptr;
+    // Pairs of description and pattern, each ended by a zero byte, the list by a second one.
+    const char* lpstrFilter = nullptr;
+    char* lpstrCustomFilter = nullptr;
+    DWORD nMaxCustFilter = 0;
+    DWORD nFilterIndex = 0;          // 1 is the first pair
+    char* lpstrFile = nullptr;       // in: proposed name; out: the chosen full path
+    DWORD nMaxFile = 0;
+    char* lpstrFileTitle = nullptr;  // out: the chosen name without its folder
+    DWORD nMaxFileTitle = 0;
+    const char* lpstrInitialDir = nullptr;
+    const char* lpstrTitle = nullptr;
+    DWORD Flags = 0;
+    const char* lpstrDefExt = nullptr;
+};
+
+// Modal; TRUE with the chosen path in lpstrFile, FALSE when cancelled.
+BOOL GetOpenFileName(OPENFILENAME* dialog);
+BOOL GetSaveFileName(OPENFILENAME* dialog);
