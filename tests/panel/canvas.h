@@ -1,0 +1,89 @@
+#pragma once
+// A small memory surface for pixel tests: filled with a colour nothing draws, read back as
+// rows of characters, one per pixel.
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+namespace paneltest {
+
+constexpr COLORREF kSentinel = RGB(0xEE, 0xEE, 0xEE);
+
+// '.' sentinel, 'b' digit cell, 'g' unlit bar, '#' white (lit bar or frame), 'x' frame grey,
+// '?' anything else.
+inline char code_of(COLORREF c) {
+    switch (c) {
+        case kSentinel: return '.';
+        case RGB(0, 0, 64): return 'b';
+        case RGB(0, 128, 0): return 'g';
+        case RGB(255, 255, 255): return '#';
+        case RGB(128, 128, 128): return 'x';
+        default: return '?';
+    }
+}
+
+class Canvas {
+public:
+    Canvas(int width, int height) {
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateCompatibleBitmap(nullptr, width, height);
+        old_ = SelectObject(dc_, bitmap_);
+        for (auto& p : bitmap_->bits) p = kSentinel;
+    }
+    ~Canvas() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    HDC dc() const { return dc_; }
+    int width() const { return bitmap_->width; }
+    int height() const { return bitmap_->height; }
+    char at(int x, int y) const { return code_of(bitmap_->row(y)[x]); }
+
+    std::string row(int y, int x0, int x1) const {  // x0..x1 inclusive
+        std::string s;
+        for (int x = x0; x <= x1; ++x) s += at(x, y);
+        return s;
+    }
+    std::string column(int x, int y0, int y1) const {
+        std::string s;
+        for (int y = y0; y <= y1; ++y) s += at(x, y);
+        return s;
+    }
+    std::vector<std::string> rows() const {
+        std::vector<std::string> out;
+        for (int y = 0; y < height(); ++y) out.push_back(row(y, 0, width() - 1));
+        return out;
+    }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HBITMAP old_;
+};
+
+inline std::string joined(const std::vector<std::string>& rows) {
+    std::string s;
+    for (const auto& r : rows) s += "  " + r + "\n";
+    return s;
+}
+
+// "5. 1# 4." -> ".....#....": counts and codes, for long scan lines.
+inline std::string runs(const std::string& spec) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < spec.size()) {
+        if (spec[i] == ' ') { ++i; continue; }
+        int count = 0;
+        while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') count = count * 10 + (spec[i++] - '0');
+        out.append(static_cast<std::size_t>(count), spec[i++]);
+    }
+    return out;
+}
+
+}  // namespace paneltest
