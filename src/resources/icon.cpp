@@ -1,0 +1,47 @@
+#include "resources/resources.h"
+
+// The program's icon, one hexadecimal digit a pixel into the sixteen colours below: a positive
+// and a negative charge on a dark-grey band, joined by light-grey field lines.
+const IconResource ProgramIconResource{
+    "ProgramIcon",
+    {
+        RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+        RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+        RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+        RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+    },
+    {
+        "ffffffffffffffffffffffffffffffff",
+        "ffffffffffffffffffffffffffffffff",
+        "ffffffffffffffffffffffffffffffff",
+        "ffffffffffffffffffffffffffffffff",
+        "ffffffffffffffffffffffffffffffff",
+        "88888888888777888877788888888888",
+        "88888888887788888888778888888888",
+        "88888888877888888888877888888888",
+        "88888888778888878888887788888888",
+        "88888888788877777777888788888888",
+        "88888887787778888887778778888888",
+        "88888887887888888888878878888888",
+        "88888800000888888888800000888888",
+        "88888000000087777778000000088888",
+        "88880000f00007888870000000008888",
+        "88880000f00008888880000000008888",
+        "888800fffff0077777700fffff008888",
+        "88880000f00008888880000000008888",
+        "88880000f00007888870000000008888",
+        "88888000000087777778000000088888",
+        "88888800000888888888800000888888",
+        "88888887887888888888878878888888",
+        "88888887787778888887778778888888",
+        "88888888788877777777888788888888",
+        "88888888778888887888887788888888",
+        "88888888877888888888877888888888",
+        "88888888887788888888778888888888",
+        "ffffffffffffffffffffffffffffffff",
+        "ffffffffffffffffffffffffffffffff",
+        "ffffffffffffffffffffffffffffffff",
+        "ffffffffffffffffffffffffffffffff",
+        "ffffffffffffffffffffffffffffffff",
+    },
+};

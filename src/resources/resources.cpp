@@ -1,0 +1,11 @@
+#include "resources/resources.h"
+
+HINSTANCE ProgramInstance() {
+    static const ModuleResources module{
+        {&QCursorResource, &VCursorResource, &ECursorResource, &LCursorResource,
+         &DigCursorResource},
+        {&ProgramIconResource},
+        {&MainMenuResource()},
+    };
+    return &module;
+}

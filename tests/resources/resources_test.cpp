@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "resources/resources.h"
+
+namespace {
+
+const CursorResource* FindCursor(int id) {
+    for (const CursorResource* c : ProgramInstance()->cursors)
+        if (c->id == id) return c;
+    return nullptr;
+}
+
+TEST(Cursors, FiveWellFormedPicturesWithTheirHotSpots) {
+    struct Case {
+        int id;
+        int hot_x, hot_y;
+    };
+    ASSERT_EQ(ProgramInstance()->cursors.size(), 5u);
+    for (const Case& want : {Case{100, 10, 9}, Case{101, 0, 0}, Case{102, 0, 0},
+                             Case{103, 15, 15}, Case{104, 0, 0}}) {
+        SCOPED_TRACE("cursor " + std::to_string(want.id));
+        const CursorResource* c = FindCursor(want.id);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->hot_x, want.hot_x);
+        EXPECT_EQ(c->hot_y, want.hot_y);
+        std::set<char> used;
+        for (int y = 0; y < 32; ++y) {
+            ASSERT_NE(c->rows[y], nullptr) << "row " << y;
+            ASSERT_EQ(std::strlen(c->rows[y]), 32u) << "row " << y;
+            for (int x = 0; x < 32; ++x) {
+                ASSERT_NE(std::strchr(".#o^", c->rows[y][x]), nullptr) << x << "," << y;
+                used.insert(c->rows[y][x]);
+            }
+        }
+        // The pointer's own pixel is part of the picture.
+        EXPECT_NE(c->rows[c->hot_y][c->hot_x], '.');
+        // Every picture has an inverting part, and black and white ones.
+        EXPECT_EQ(used, (std::set<char>{'.', '#', 'o', '^'}));
+    }
+}
+
+TEST(Cursors, CrossHairsRunThroughTheHotSpot) {
+    for (int id : {100, 103}) {
+        SCOPED_TRACE("cursor " + std::to_string(id));
+        const CursorResource* c = FindCursor(id);
+        ASSERT_NE(c, nullptr);
+        for (int i = 0; i < 32; ++i) {
+            // Only the disc of the test-charge cursor covers the hair.
+            EXPECT_NE(c->rows[c->hot_y][i], '.') << "column " << i;
+            EXPECT_NE(c->rows[i][c->hot_x], '.') << "row " << i;
+        }
+    }
+}
+
+TEST(Icon, SixteenColoursOneDigitAPixel) {
+    ASSERT_EQ(ProgramInstance()->icons.size(), 1u);
+    const IconResource* icon = ProgramInstance()->icons[0];
+    EXPECT_STREQ(icon->name, "ProgramIcon");
+    std::set<int> used;
+    for (int y = 0; y < 32; ++y) {
+        ASSERT_NE(icon->rows[y], nullptr);
+        ASSERT_EQ(std::strlen(icon->rows[y]), 32u) << "row " << y;
+        for (int x = 0; x < 32; ++x) {
+            const char* digits = "0123456789abcdef";
+            const char* at = std::strchr(digits, icon->rows[y][x]);
+            ASSERT_NE(at, nullptr) << x << "," << y;
+            used.insert(icon->palette[at - digits]);
+        }
+    }
+    for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128),
+                            RGB(192, 192, 192)})
+        EXPECT_TRUE(used.count(colour)) << std::hex << colour;
+}
+
+TEST(Menu, MatchesTheProgramsCommands) {
+    struct Item {
+        std::string text;
+        int command;
+    };
+    struct Popup {
+        std::string text;
+        std::vector<Item> items;
+    };
+    const std::vector<Popup> want = {
+        {"&Plik",
+         {{"&Wczytaj położenia ładunków", 302},
+          {"&Zapisz położenia ładunków", 303},
+          {"", 0},
+          {"&O programie...", 301},
+          {"", 0},
+          {"&Koniec pracy", 300}}},
+        {"Ł&adunek",
+         {{"+5 ładunków elementarnych", 100},
+          {"+4 ładunki elementarne", 101},
+          {"+3 ładunki elementarne", 102},
+          {"+2 ładunki elementarne", 103},
+          {"+1 ładunek elementarny", 104},
+          {"", 0},
+          {"-1 ładunek elementarny", 105},
+          {"-2 ładunki elementarne", 106},
+          {"-3 ładunki elementarne", 107},
+          {"-4 ładunki elementarne", 108},
+          {"-5 ładunków elementarnych", 109},
+          {"", 0},
+          {"Usuń &wszystkie ładunki", 110},
+          {"Usuń &ostatni ładunek", 111}}},
+        {"P&ole",
+         {{"Linie &ekwipotencjalne", 200},
+          {"Linie &sił pola", 202},
+          {"", 0},
+          {"&Poziomice ekwipotencjalne", 201},
+          {"&Linie sił pola (automatycznie)", 203},
+          {"", 0},
+          {"&Ładunek próbny", 400},
+          {"", 0},
+          {"&Usuń linie", 210}}},
+    };
+    ASSERT_EQ(ProgramInstance()->menus.size(), 1u);
+    const MenuResource& menu = *ProgramInstance()->menus[0];
+    EXPECT_EQ(&menu, &MainMenuResource());
+    EXPECT_STREQ(menu.name, "MainMenu");
+    ASSERT_EQ(menu.popups.size(), want.size());
+    for (size_t p = 0; p < want.size(); ++p) {
+        EXPECT_EQ(menu.popups[p].text, want[p].text);
+        ASSERT_EQ(menu.popups[p].items.size(), want[p].items.size()) << want[p].text;
+        for (size_t i = 0; i < want[p].items.size(); ++i) {
+            EXPECT_EQ(menu.popups[p].items[i].text, want[p].items[i].text);
+            EXPECT_EQ(menu.popups[p].items[i].command, want[p].items[i].command)
+                << want[p].items[i].text;
+        }
+    }
+}
+
+}  // namespace
