@@ -85,6 +85,7 @@ struct DeviceContext {
     BitmapObject* surface = nullptr;   // what the primitives draw into; null draws nothing
     bool memory = false;               // a memory context: SelectObject of a bitmap sets surface
     HBITMAP bitmap = nullptr;          // the bitmap selected into a memory context
+    HBITMAP own_bitmap = nullptr;      // the 1 x 1 bitmap a memory context is made with
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
     HFONT font = nullptr;
@@ -254,3 +255,11 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
             DWORD rop);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x,
                 int source_y, int source_width, int source_height, DWORD rop);
+
+// ---------------------------------------------------------------------------------------------
+// Font lookup. Faces are found through fontconfig unless the lookup is switched off (also by
+// POLTRAX_NO_FONTCONFIG=1 in the environment); without it, or when no face is found, text is
+// drawn in the small built-in face, so digits never go missing. Fonts made afterwards follow
+// the switch; fonts made before keep their face.
+void GdiEnableFontLookup(bool enabled);
+bool GdiFontLookupEnabled();
