@@ -11,7 +11,9 @@
 
 #include "platform/user/user.h"
 
-struct HostScrollBar;  // the host's own state of one native scroll bar
+// The host's own state of one native scroll bar, opaque to the window layer. Only one host
+// may define it in a program; another host keeps a type of its own and casts its pointers.
+struct HostScrollBar;
 
 struct FileDialogRequest {
     bool save = false;
@@ -58,10 +60,15 @@ public:
 //   mouse:      PostMessage(main, WM_LBUTTONDOWN / WM_RBUTTONDOWN / ..., 0, MAKELPARAM(x, y))
 //   menu:       PostMessage(main, WM_COMMAND, command, 0)
 //   close box:  PostMessage(main, WM_CLOSE, 0, 0); session end: SendMessage(main,
-//               WM_QUERYENDSESSION, 0, 0) answers nonzero when the program may end
+//               WM_QUERYENDSESSION, 0, 0) answers nonzero when the program may end, and then
+//               SendMessage(main, WM_ENDSESSION, TRUE, 0) ends it (the window is destroyed and
+//               the loop gets its quit message)
 //   scroll bar: PostMessage(bar, WM_HSCROLL or WM_VSCROLL, SB_ code, thumb position), sent to
 //               the scroll bar's own window, which moves itself and tells its parent at
-//               SB_ENDSCROLL
+//               SB_ENDSCROLL; the thumb position is the whole signed lParam, read for
+//               SB_THUMBPOSITION and SB_THUMBTRACK
+// The first WM_SIZE comes before the first paint: a host may report the client size while it
+// shows the main window; if it does not, the window layer reports the host's client_rect().
 // A new client size goes through HostClientResized, which makes a new surface, erases and
 // invalidates it whole and posts WM_SIZE.
 void HostClientResized(HWND window, int width, int height);

@@ -70,8 +70,12 @@ struct TWindowAttr {
     ResourceName Menu = static_cast<const char*>(nullptr);
 };
 
+// Run's status when the main window could not be made.
+constexpr int EM_INVALIDMAINWINDOW = -1;
+
 class TWindowsObject {
 public:
+    // The module defaults to the application being run.
     explicit TWindowsObject(TWindowsObject* parent, TApplication* module = nullptr);
     virtual ~TWindowsObject();
     TWindowsObject(const TWindowsObject&) = delete;
@@ -79,14 +83,20 @@ public:
 
     HWND HWindow = nullptr;
     TWindowsObject* Parent = nullptr;
+    TApplication* Module = nullptr;
     std::string Title;
 
     // Makes the window (and its children), running SetupWindow during creation.
     virtual BOOL Create();
     virtual void SetupWindow();  // the default creates the children's windows
     virtual BOOL CanClose();     // the default asks every child
-    virtual void CloseWindow();  // destroys the window when CanClose agrees
+    // Destroys the window when CanClose agrees; for the main window the application's
+    // CanClose is asked, and destroying it ends the message loop.
+    virtual void CloseWindow();
+    // Destroys the window and deletes this object. While a message is being handled the
+    // deletion waits until the handling has returned, so a handler may go on after closing.
     virtual void ShutDownWindow();
+    virtual void Destroy();      // destroys the window, keeps the object
     virtual void Show(int show_state);
 
     // The response table: the class's own entries first; unknown keys go to the defaults.
@@ -101,16 +111,22 @@ public:
     std::vector<TWindowsObject*> Children;
     int GetId() const;
 
+    TWindowAttr Attr;
+
 protected:
     virtual void GetWindowClass(WNDCLASS& window_class);
     virtual const char* GetClassName();
     virtual BOOL Register();
     virtual BOOL CreateHandle() = 0;  // makes HWindow
-    friend LRESULT DispatchToObject(TWindowsObject* object, const MSG& msg);
-
-public:
-    TWindowAttr Attr;
+    // Binds the new HWindow to this object, so that its messages come to DispatchResponse.
+    void Attach();
 };
+
+// Hands a window message to its object: a TMessage asked of DispatchResponse with the
+// message's own key; returns the message's result.
+LRESULT DispatchToObject(TWindowsObject* object, const MSG& msg);
+// The object a window belongs to; null for a window made outside the library.
+TWindowsObject* WindowObjectOf(HWND hwnd);
 
 class TWindow : public TWindowsObject {
 public:
@@ -118,6 +134,8 @@ public:
     ~TWindow() override;
 
     void AssignMenu(ResourceName menu_name);
+    // Painting, size, close and the other window messages without an entry of their own.
+    bool DispatchResponse(ResponseKey key, RTMessage msg) override;
     // Painting: called between the begin and the end of painting for every paint message.
     virtual void Paint(HDC hdc, PAINTSTRUCT& paint);
     virtual void WMPaint(RTMessage msg);
@@ -142,20 +160,30 @@ public:
 
     void SetupWindow() override;  // the range becomes 0..100
     void GetRange(int& low, int& high) const;
+    // Keeps the position inside the new range. A range whose high end lies below its low end
+    // (a view larger than what it scrolls) holds the position at the low end.
     void SetRange(int low, int high);
     int GetPosition() const;
     void SetPosition(int position);  // clamped to the range
+    // Moves the position by delta, clamped; returns the distance actually moved.
     int DeltaPos(int delta);
 
-    // One scroll action (an SB_ code, with the thumb's position for SB_THUMBPOSITION).
+    // One scroll action (an SB_ code, with the thumb's position for SB_THUMBPOSITION and
+    // SB_THUMBTRACK). SB_ENDSCROLL passes the message on to the parent as the notification of
+    // this bar's id.
     void ScrollAction(int code, int thumb_position);
 
+    bool DispatchResponse(ResponseKey key, RTMessage msg) override;
     bool Horizontal() const { return is_horizontal_; }
 
 protected:
+    const char* GetClassName() override;
     BOOL CreateHandle() override;
 
 private:
+    int Clamp(int position) const;
+    void ShowState();  // tells the host what the bar shows now
+
     bool is_horizontal_;
     int low_ = 0;
     int high_ = 100;
@@ -181,11 +209,16 @@ public:
     virtual void InitApplication();
     virtual void InitInstance();   // makes and shows the main window
     virtual void InitMainWindow(); // the default makes a plain window
+    // Makes and shows the main window and runs the loop until the quit message, whose
+    // parameter becomes Status. It also returns when the host says no input can ever come
+    // (a headless script that has run out); the main window then still exists.
     virtual void Run();
     virtual void MessageLoop();
+    // Called once each time the queue runs empty, before waiting for input.
     virtual BOOL IdleAction();
     virtual BOOL CanClose();       // asks the main window
 
+    // Creates the object's window; on failure deletes the object and returns null.
     TWindowsObject* MakeWindow(TWindowsObject* window);
 };
 

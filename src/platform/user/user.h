@@ -3,6 +3,7 @@
 // windows, cursors and icons from the program's resources, message boxes, file dialogs and
 // metrics. It stands on the host (a real desktop or none) chosen when the program starts.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,9 @@ HCURSOR LoadCursor(HINSTANCE instance, ResourceName name);
 HICON LoadIcon(HINSTANCE instance, ResourceName name);
 HMENU LoadMenu(HINSTANCE instance, ResourceName name);
 // Sets the pointer's shape and returns the previous one; null hides nothing and sets nothing.
+// Before the first call the pointer is the system arrow, so the previous shape is never null.
 HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
 
 // ---------------------------------------------------------------------------------------------
 // Windows and messages
@@ -99,6 +102,7 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUERYENDSESSION = 0x0011;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
+constexpr UINT WM_ENDSESSION = 0x0016;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
@@ -148,14 +152,23 @@ constexpr UINT CS_HREDRAW = 0x0002;
 constexpr int COLOR_WINDOW = 5;
 constexpr int COLOR_BTNFACE = 15;
 COLORREF GetSysColor(int index);
+// The class background that stands for a system colour: the colour's index + 1 given as a
+// brush value, as in SysColorBackground(COLOR_WINDOW).
+inline HBRUSH SysColorBackground(int color_index) {
+    return reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(color_index + 1));
+}
 
 // Show states.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 
+// A window's procedure: every message for the window goes through it.
+using WNDPROC = LRESULT (*)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 struct WNDCLASS {
     UINT style = 0;
+    WNDPROC lpfnWndProc = nullptr;   // null: DefWindowProc
     HINSTANCE hInstance = nullptr;
     HICON hIcon = nullptr;
     HCURSOR hCursor = nullptr;
@@ -170,6 +183,34 @@ struct PAINTSTRUCT {
     BOOL fErase = FALSE;
     RECT rcPaint{};
 };
+
+// Window classes. "SCROLLBAR" is known without registering: a native scroll bar of the host.
+BOOL RegisterClass(const WNDCLASS* window_class);
+BOOL GetClassInfo(HINSTANCE instance, const char* class_name, WNDCLASS* window_class);
+
+// Position and size that leave the choice to the layer.
+constexpr int CW_USEDEFAULT = -32768;
+
+// Makes a window of a registered class. Without WS_CHILD it is the main window: the host makes
+// its frame with the caption, the outer rectangle and the menu; its client area is a surface of
+// ours. With WS_CHILD it is a control of the parent, known to the parent by child_id. Null when
+// the class is unknown, a child has no parent, or a main window exists already.
+HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x, int y,
+                  int width, int height, HWND parent, HMENU menu, int child_id,
+                  HINSTANCE instance);
+// The default handling of a message: a close request destroys the window, a paint validates,
+// a session end is agreed to.
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Replaces the window's procedure and returns the previous one.
+WNDPROC SetWindowProc(HWND hwnd, WNDPROC procedure);
+// A value the window keeps for its owner (the class library keeps its window object there).
+void SetWindowData(HWND hwnd, void* data);
+void* GetWindowData(HWND hwnd);
+int GetDlgCtrlID(HWND hwnd);
+
+// What a scroll-bar control shows: its range, the thumb's position and its steps. The caller
+// keeps the values; the host only displays them and reports the user's actions.
+BOOL SetScrollBarState(HWND bar, int low, int high, int position, int line_step, int page_step);
 
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 // Adds the rectangle (the whole client area when null) to the area to be repainted; the
@@ -191,9 +232,11 @@ HWND GetParent(HWND hwnd);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int status);
-// Takes the next message without waiting; FALSE when none is waiting.
-BOOL PeekMessage(MSG* msg);
-// Blocks until a message is there (painting when the queue runs empty); FALSE for WM_QUIT.
+// Takes the next message without waiting; FALSE when none is waiting. Posted messages come
+// first, then the quit message, and only when neither is left one paint message for a window
+// with an area to repaint. With remove FALSE the message is only looked at.
+BOOL PeekMessage(MSG* msg, BOOL remove = TRUE);
+// Blocks until a message is there; FALSE for WM_QUIT, and when no input can ever come.
 BOOL GetMessage(MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 
