@@ -1,0 +1,113 @@
+// The main window's life: construction, window class, canvas set-up, closing and the About box.
+
+#include "app/mainwnd.h"
+
+#include "app/cursors.h"
+#include "resources/resources.h"
+
+namespace {
+
+// The module whose resources the window uses: the running application's, or the program's own
+// when a window is made without one.
+HINSTANCE ResourceModule() {
+    TApplication* app = GetApplicationObject();
+    if (app != nullptr && app->hInstance != nullptr) return app->hInstance;
+    return ProgramInstance();
+}
+
+}  // namespace
+
+const ResponseEntry<TMainWnd> TMainWnd::table[] = {
+    {ResponseKey::Child(ID_HSCROLL), &TMainWnd::HandleScrollX},
+    {ResponseKey::Child(ID_VSCROLL), &TMainWnd::HandleScrollY},
+    {ResponseKey::Message(WM_LBUTTONDOWN), &TMainWnd::WMLButtonDown},
+    {ResponseKey::Message(WM_MOUSEMOVE), &TMainWnd::WMMouseMove},
+    {ResponseKey::Message(WM_SIZE), &TMainWnd::WMSize},
+    {ResponseKey::Message(WM_COMMAND), &TMainWnd::WMCommand},
+    {ResponseKey::Command(CM_ABOUT), &TMainWnd::CMAbout},
+    {ResponseKey::Command(CM_QUIT), &TMainWnd::CMQuit},
+    {ResponseKey::Command(CM_REMOVEALLQ), &TMainWnd::CMRemoveAllQ},
+    {ResponseKey::Command(CM_REMOVELASTQ), &TMainWnd::CMRemoveLastQ},
+    {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
+};
+
+bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {
+    if (DispatchFromTable(this, table, key, msg)) return true;
+    return TWindow::DispatchResponse(key, msg);
+}
+
+TMainWnd::TMainWnd(TWindowsObject* parent, const char* title)
+    : TWindow(parent, title),
+      Tool(0), NewQ(0), NQ(0), ToolPicture(0), ViewW(0), ViewH(0), ScrollX(0), ScrollY(0), Q{},
+      Probing(0), HScroll(nullptr), VScroll(nullptr), MemDC(nullptr), MemBitmap(nullptr) {
+    AssignMenu("MainMenu");
+    Attr.X = 0;
+    Attr.Y = 0;
+    Attr.W = 640;
+    Attr.H = 480;
+    // Placeholders: WMSize gives the bars their real places.
+    HScroll = new TScrollBar(this, ID_HSCROLL, 0, 0, 1, 1, TRUE);
+    VScroll = new TScrollBar(this, ID_VSCROLL, 0, 0, 1, 1, FALSE);
+    // One step is one grid cell.
+    HScroll->LineMagnitude = 50;
+    HScroll->PageMagnitude = 50;
+    VScroll->LineMagnitude = 50;
+    VScroll->PageMagnitude = 50;
+    Tool = 1;
+    NewQ = 1;
+    // Each readout's unit text names its label picture in Gif.
+    static const int tops[7] = {5, 50, 100, 145, 190, 235, 285};
+    static const char* const pictures[7] = {"0", "1", "2", "3", "4", "5", "6"};
+    for (int k = 0; k < 7; ++k) Disp[k].init(5, tops[k], 95, 1, k == 6 ? 4 : 6, "gif", pictures[k]);
+    HINSTANCE module = ResourceModule();
+    Q_Cursor = LoadCursor(module, 100);
+    E_Cursor = LoadCursor(module, 102);
+    V_Cursor = LoadCursor(module, 101);
+    L_Cursor = LoadCursor(module, 103);
+    Dig_Cursor = LoadCursor(module, 104);
+    Arr_Cursor = LoadCursor(nullptr, IDC_ARROW);
+    ToolPicture = 7;
+    Probing = 0;
+}
+
+TMainWnd::~TMainWnd() {
+    // The context first, so that the canvas is no longer selected when it is deleted.
+    if (MemDC != nullptr) DeleteDC(MemDC);
+    if (MemBitmap != nullptr) DeleteObject(MemBitmap);
+}
+
+void TMainWnd::GetWindowClass(WNDCLASS& window_class) {
+    TWindow::GetWindowClass(window_class);
+    window_class.hIcon = LoadIcon(ResourceModule(), "ProgramIcon");
+    // No class cursor: the window sets the pointer itself on every move.
+    window_class.hCursor = nullptr;
+}
+
+void TMainWnd::SetupWindow() {
+    TWindow::SetupWindow();
+    HDC screen = GetDC(HWindow);
+    MemDC = CreateCompatibleDC(screen);
+    MemBitmap = CreateCompatibleBitmap(screen, CANVAS_SIZE, CANVAS_SIZE);
+    ReleaseDC(HWindow, screen);
+    SelectObject(MemDC, MemBitmap);
+    MakeGrid(MemDC, 1);
+    ScrollX = 150;
+    ScrollY = 150;
+    NQ = 0;
+}
+
+BOOL TMainWnd::CanClose() {
+    return MessageBox(HWindow, "Czy chcesz zakończyć pracę z programem?", "Poltrax",
+                      MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TMainWnd::CMAbout(RTMessage) {
+    MessageBox(HWindow,
+               "Poltrax dla Windows\n"
+               "Napisali twórcy programów do nauki fizyki\n"
+               "Konsultacje i testy:\n"
+               "nauczyciele fizyki i ich uczniowie",
+               "O programie...", MB_ICONINFORMATION | MB_OK);
+}
+
+void TMainWnd::CMQuit(RTMessage) { CloseWindow(); }

@@ -1,0 +1,98 @@
+#pragma once
+// The program's only window and the owner of all its state: the panel of readouts on the left,
+// and beside it a scrolled view onto the 800 x 800 canvas into which every field picture is
+// drawn.
+//
+// Coordinates: client (0, 0) is the top-left of the client area; the panel covers client x
+// 0..99. A client point (cx, cy) lies over canvas point (cx - 100 + ScrollX, cy + ScrollY).
+
+#include <cstdint>
+
+#include "field/ladunek.h"
+#include "panel/display.h"
+#include "platform/owl/owl.h"
+
+constexpr int PANEL_WIDTH = 100;
+constexpr int CANVAS_SIZE = 800;
+
+// Menu command numbers.
+constexpr int CM_CHARGE_FIRST = 100;   // +5 .. -5 elementary charges: 100..109
+constexpr int CM_CHARGE_LAST = 109;
+constexpr int CM_REMOVEALLQ = 110;
+constexpr int CM_REMOVELASTQ = 111;
+constexpr int CM_VLINES = 200;
+constexpr int CM_AUTOVLINES = 201;
+constexpr int CM_ELINES = 202;
+constexpr int CM_AUTOELINES = 203;
+constexpr int CM_CLEAR = 210;
+constexpr int CM_QUIT = 300;
+constexpr int CM_ABOUT = 301;
+constexpr int CM_FILELOAD = 302;
+constexpr int CM_FILESAVE = 303;
+constexpr int CM_TESTCHARGE = 400;
+
+// Child ids of the scroll bars.
+constexpr int ID_HSCROLL = 100;
+constexpr int ID_VSCROLL = 101;
+
+class TMainWnd : public TWindow {
+public:
+    TMainWnd(TWindowsObject* parent, const char* title);
+    ~TMainWnd() override;
+
+    BOOL CanClose() override;
+    void SetupWindow() override;
+    void Paint(HDC hdc, PAINTSTRUCT& paint) override;
+
+    // The message-response table: window messages, child notifications and menu commands
+    // bound to their handlers, looked up in this order before the library's defaults.
+    static const ResponseEntry<TMainWnd> table[];
+    bool DispatchResponse(ResponseKey key, RTMessage msg) override;
+
+    // Handlers of the response table.
+    void HandleScrollX(RTMessage msg);
+    void HandleScrollY(RTMessage msg);
+    void WMLButtonDown(RTMessage msg);
+    void WMMouseMove(RTMessage msg);
+    void WMSize(RTMessage msg) override;
+    void WMCommand(RTMessage msg) override;
+    void CMAbout(RTMessage msg);
+    void CMQuit(RTMessage msg);
+    void CMRemoveAllQ(RTMessage msg);
+    void CMRemoveLastQ(RTMessage msg);
+    void CMClear(RTMessage msg);
+
+    // Draws the grid and the axes; clears the canvas to white first when clear is nonzero.
+    void MakeGrid(HDC hdc, std::int16_t clear);
+    // Places a charge of NewQ under the client point, or warns when the table is full.
+    void InsertQ(int x, int y);
+    // The potential of all charges at a canvas pixel: the sum of q / r, 0.71 q at a charge's
+    // own pixel.
+    float GetGlobalV(int x, int y);
+    // Traces the equipotential line through the pixel under the client point.
+    void DrawVLine(int x, int y);
+
+    display Disp[7];              // x, y, V, E, Ex, Ey, progress
+    std::int16_t Tool;            // 1 charges, 2 equipotentials, 3 field lines, 4 test charge
+    std::int16_t NewQ;            // charge of the next placed charge
+    std::int16_t NQ;              // charges in use in Q
+    std::int16_t ToolPicture;     // index into Gif of the tool's picture, 7..10
+    std::int16_t ViewW;           // size of the visible part of the canvas
+    std::int16_t ViewH;
+    std::int16_t ScrollX;         // canvas point shown at the view's top-left
+    std::int16_t ScrollY;
+    ladunek Q[MAX_CHARGES];
+    std::int16_t Probing;         // nonzero while the right-button probe is held
+    TScrollBar* HScroll;          // child 100
+    TScrollBar* VScroll;          // child 101
+    HDC MemDC;                    // the canvas context; MemBitmap stays selected in it
+    HBITMAP MemBitmap;            // the canvas, 800 x 800
+
+protected:
+    void GetWindowClass(WNDCLASS& window_class) override;
+
+private:
+    void SetToolCursor(int x);
+    void RedrawCharges();
+    void InvalidateView();
+};

@@ -1,0 +1,98 @@
+// Menu commands, the left click of each tool, the pointer's shape, and the canvas commands.
+
+#include "app/arrow.h"
+#include "app/cursors.h"
+#include "app/mainwnd.h"
+
+namespace {
+
+// The charge each of the commands 100..109 gives to the next placed charge.
+constexpr std::int16_t kChargeOfCommand[10] = {5, 4, 3, 2, 1, -1, -2, -3, -4, -5};
+
+}  // namespace
+
+void TMainWnd::WMCommand(RTMessage msg) {
+    const int command = msg.WParam;
+    const HWND window = HWindow;
+    if (command >= CM_CHARGE_FIRST && command <= CM_CHARGE_LAST) {
+        Tool = 1;
+        ToolPicture = 7;
+        NewQ = kChargeOfCommand[command - CM_CHARGE_FIRST];
+    } else if (command == CM_VLINES) {
+        Tool = 2;
+        ToolPicture = 8;
+    } else if (command == CM_ELINES) {
+        Tool = 3;
+        ToolPicture = 9;
+    } else if (command == CM_TESTCHARGE) {
+        Tool = 4;
+        ToolPicture = 10;
+        OldX = OldY = OldDX = OldDY = 0;
+    } else {
+        TWindow::WMCommand(msg);
+        // "Koniec pracy" answered with Yes has destroyed the window and deleted this object:
+        // nothing of it may be touched any more.
+        if (!IsWindow(window)) return;
+    }
+    RECT picture{10, 340, 90, 420};
+    InvalidateRect(HWindow, &picture, FALSE);
+    if (Tool != 4 && (OldX != 0 || OldY != 0)) {
+        XorArrowFigure(HWindow);
+        OldX = OldY = OldDX = OldDY = 0;
+    }
+}
+
+void TMainWnd::WMLButtonDown(RTMessage msg) {
+    const int x = static_cast<std::int16_t>(msg.LP_Lo());
+    const int y = static_cast<std::int16_t>(msg.LP_Hi());
+    switch (Tool) {
+        case 1:
+            InsertQ(x, y);
+            break;
+        case 2:
+            DrawVLine(x, y);
+            break;
+        default:
+            // Field lines (tool 3) and stamping the test-charge arrow (tool 4) are not part of
+            // this program yet: their clicks do nothing.
+            break;
+    }
+}
+
+void TMainWnd::SetToolCursor(int x) {
+    if (x > PANEL_WIDTH) {
+        switch (Tool) {
+            case 1: SetCursor(Q_Cursor); break;
+            case 2: SetCursor(V_Cursor); break;
+            case 3: SetCursor(E_Cursor); break;
+            case 4: SetCursor(L_Cursor); break;
+            default: break;
+        }
+    } else {
+        // x = 100 is still the panel's edge.
+        SetCursor(Arr_Cursor);
+    }
+}
+
+void TMainWnd::WMMouseMove(RTMessage msg) {
+    SetToolCursor(static_cast<std::int16_t>(msg.LP_Lo()));
+}
+
+void TMainWnd::CMClear(RTMessage) {
+    MakeGrid(MemDC, 1);
+    RedrawCharges();
+    InvalidateRect(HWindow, nullptr, FALSE);
+}
+
+void TMainWnd::CMRemoveLastQ(RTMessage) {
+    MakeGrid(MemDC, 1);
+    if (NQ > 0) --NQ;
+    RedrawCharges();
+    InvalidateRect(HWindow, nullptr, FALSE);
+}
+
+void TMainWnd::CMRemoveAllQ(RTMessage) {
+    MakeGrid(MemDC, 1);
+    NQ = 0;
+    InvalidateRect(HWindow, nullptr, FALSE);
+}

@@ -1,0 +1,122 @@
+// The canvas grid, painting the window from stored state, resizing and scrolling the view.
+
+#include <algorithm>
+
+#include "app/arrow.h"
+#include "app/mainwnd.h"
+#include "base/numbers.h"
+#include "image/gif_table.h"
+#include "image/gifimage.h"
+#include "panel/frames.h"
+
+namespace {
+
+// Where the view lies beyond the canvas (a view wider or taller than 800 pixels).
+constexpr COLORREF kOutsideCanvas = RGB(64, 64, 64);
+
+void FillBlock(HDC hdc, int left, int top, int right, int bottom, COLORREF color) {
+    if (left >= right || top >= bottom) return;
+    // Pen and brush of one colour cover exactly left..right-1 and top..bottom-1.
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    HBRUSH brush = CreateSolidBrush(color);
+    HPEN old_pen = SelectObject(hdc, pen);
+    HBRUSH old_brush = SelectObject(hdc, brush);
+    Rectangle(hdc, left, top, right, bottom);
+    SelectObject(hdc, old_brush);
+    SelectObject(hdc, old_pen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+}
+
+}  // namespace
+
+void TMainWnd::MakeGrid(HDC hdc, std::int16_t clear) {
+    // On the canvas context the defaults give a white square with a black edge.
+    if (clear) Rectangle(hdc, 0, 0, CANVAS_SIZE, CANVAS_SIZE);
+    for (int gx = 0; gx < CANVAS_SIZE; gx += 50) {
+        for (int t = 0; t < CANVAS_SIZE; t += 5) {
+            SetPixel(hdc, gx, t, RGB(192, 192, 192));
+            SetPixel(hdc, t, gx, RGB(192, 192, 192));
+        }
+    }
+    for (int i = 0; i < CANVAS_SIZE; ++i) {
+        SetPixel(hdc, i, 400, RGB(128, 128, 128));
+        SetPixel(hdc, 400, i, RGB(128, 128, 128));
+    }
+}
+
+void TMainWnd::Paint(HDC hdc, PAINTSTRUCT&) {
+    RECT client;
+    GetClientRect(HWindow, &client);
+
+    HBRUSH panel = CreateSolidBrush(RGB(192, 192, 192));
+    HBRUSH old_brush = SelectObject(hdc, panel);
+    Rectangle(hdc, 0, 0, PANEL_WIDTH, client.bottom);
+    SelectObject(hdc, old_brush);
+    DeleteObject(panel);
+    DrawFrameOut(hdc, 1, 1, 98, client.bottom - 2);
+
+    // The copy takes pixels only from inside the canvas; the rest of the view gets a plain
+    // colour first, so nothing stale shows there.
+    const int view_left = PANEL_WIDTH, view_right = PANEL_WIDTH + ViewW;
+    const int view_bottom = ViewH;
+    const int canvas_left = PANEL_WIDTH - ScrollX, canvas_right = canvas_left + CANVAS_SIZE;
+    const int canvas_top = -ScrollY, canvas_bottom = canvas_top + CANVAS_SIZE;
+    if (ViewW > 0 && ViewH > 0) {
+        const int mid_top = std::clamp(canvas_top, 0, view_bottom);
+        const int mid_bottom = std::clamp(canvas_bottom, mid_top, view_bottom);
+        FillBlock(hdc, view_left, 0, view_right, mid_top, kOutsideCanvas);
+        FillBlock(hdc, view_left, mid_bottom, view_right, view_bottom, kOutsideCanvas);
+        FillBlock(hdc, view_left, mid_top, std::min(canvas_left, view_right), mid_bottom,
+                  kOutsideCanvas);
+        FillBlock(hdc, std::max(canvas_right, view_left), mid_top, view_right, mid_bottom,
+                  kOutsideCanvas);
+    }
+    BitBlt(hdc, PANEL_WIDTH, 0, ViewW, ViewH, MemDC, ScrollX, ScrollY, SRCCOPY);
+
+    for (auto& readout : Disp) readout.draw(hdc);
+    if (Gif[ToolPicture] != nullptr) Gif[ToolPicture]->show(hdc, 0, 0, 10, 340, 80, 80, SRCCOPY);
+}
+
+void TMainWnd::WMSize(RTMessage msg) {
+    TWindow::WMSize(msg);
+    RECT client;
+    GetClientRect(HWindow, &client);
+    const int w = client.right, h = client.bottom;
+    const int t = GetSystemMetrics(SM_CXHTHUMB);
+    MoveWindow(VScroll->HWindow, w - t, 0, t, h - t, TRUE);
+    MoveWindow(HScroll->HWindow, PANEL_WIDTH, h - t, w - PANEL_WIDTH, t, TRUE);
+    ViewW = poltrax::low16(w - t - PANEL_WIDTH);
+    ViewH = poltrax::low16(h - t);
+    HScroll->SetRange(0, CANVAS_SIZE - ViewW);
+    VScroll->SetRange(0, CANVAS_SIZE - ViewH);
+    // Only ever lowered: a view wider than the canvas makes the offset negative.
+    if (ScrollX > CANVAS_SIZE - ViewW) ScrollX = poltrax::low16(CANVAS_SIZE - ViewW);
+    if (ScrollY > CANVAS_SIZE - ViewH) ScrollY = poltrax::low16(CANVAS_SIZE - ViewH);
+    HScroll->SetPosition(ScrollX);
+    VScroll->SetPosition(ScrollY);
+    // The repaint that follows the resize wipes the test-charge arrow off the screen.
+    OldX = 0;
+    OldY = 0;
+}
+
+void TMainWnd::InvalidateView() {
+    RECT view;
+    GetClientRect(HWindow, &view);
+    view.left = PANEL_WIDTH;
+    InvalidateRect(HWindow, &view, FALSE);
+}
+
+void TMainWnd::HandleScrollX(RTMessage) {
+    ScrollX = poltrax::low16(HScroll->GetPosition());
+    InvalidateView();
+    OldX = 0;
+    OldY = 0;
+}
+
+void TMainWnd::HandleScrollY(RTMessage) {
+    ScrollY = poltrax::low16(VScroll->GetPosition());
+    InvalidateView();
+    OldX = 0;
+    OldY = 0;
+}
