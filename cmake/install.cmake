@@ -1,0 +1,56 @@
+# Installation: the program with its pictures, a launcher that starts it beside them, the
+# desktop entry and the icon made from the program's own icon resource.
+#
+#   <prefix>/bin/poltrax                          launcher (shell)
+#   <prefix>/libexec/poltrax/poltrax              the program
+#   <prefix>/share/poltrax/g001.gif .. g013.gif   the panel pictures
+#   <prefix>/share/applications/poltrax.desktop
+#   <prefix>/share/icons/hicolor/{32x32,64x64}/apps/poltrax.png
+
+include(GNUInstallDirs)
+
+# The icon, drawn from "ProgramIcon" at build time: 32 x 32 as it is, 64 x 64 with each pixel
+# doubled.
+add_executable(poltrax_icon ${PROJECT_SOURCE_DIR}/packaging/icon_png.cpp)
+target_link_libraries(poltrax_icon PRIVATE poltrax_resources poltrax_png)
+set_target_properties(poltrax_icon PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+set(poltrax_icon_files)
+foreach(scale 1 2)
+  math(EXPR side "32 * ${scale}")
+  set(icon_file ${PROJECT_BINARY_DIR}/icons/${side}x${side}/poltrax.png)
+  add_custom_command(OUTPUT ${icon_file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${side}x${side}
+    COMMAND poltrax_icon ${icon_file} ${scale}
+    DEPENDS poltrax_icon
+    COMMENT "Drawing the ${side} x ${side} icon")
+  list(APPEND poltrax_icon_files ${icon_file})
+  install(FILES ${icon_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps)
+endforeach()
+add_custom_target(poltrax_icons ALL DEPENDS ${poltrax_icon_files})
+
+# The launcher finds the program and the pictures relative to itself, so the installed tree can
+# be moved or staged.
+file(RELATIVE_PATH POLTRAX_PROGRAM_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${CMAKE_INSTALL_LIBEXECDIR}/poltrax/poltrax)
+file(RELATIVE_PATH POLTRAX_PICTURES_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${CMAKE_INSTALL_DATADIR}/poltrax)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/poltrax.sh ${PROJECT_BINARY_DIR}/launcher/poltrax
+               @ONLY)
+
+install(TARGETS poltrax RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/poltrax)
+install(PROGRAMS ${PROJECT_BINARY_DIR}/launcher/poltrax DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/pictures/ DESTINATION ${CMAKE_INSTALL_DATADIR}/poltrax
+        FILES_MATCHING PATTERN "g[0-9][0-9][0-9].gif")
+
+# The desktop entry names the launcher by its full installed path, since the prefix's bin
+# folder need not be on the desktop's PATH. The prefix is the one given at install time.
+install(CODE "
+  set(launcher \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/poltrax\")
+  set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+  file(READ \"${PROJECT_SOURCE_DIR}/packaging/poltrax.desktop\" entry)
+  string(REGEX REPLACE \"\\nExec=[^\\n]*\" \"\\nExec=\${launcher}\" entry \"\${entry}\")
+  string(REGEX REPLACE \"\\nTryExec=[^\\n]*\" \"\\nTryExec=\${launcher}\" entry \"\${entry}\")
+  message(STATUS \"Installing: \${folder}/poltrax.desktop\")
+  file(MAKE_DIRECTORY \"\${folder}\")
+  file(WRITE \"\${folder}/poltrax.desktop\" \"\${entry}\")
+")

@@ -1,0 +1,49 @@
+#pragma once
+// What the command line can ask of the main window. Each action is one entry of the table in
+// actions.cpp: its option, how its argument is read, and the clicks and commands it plays.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TMainWnd;
+
+// The values an action's argument was read into.
+struct ActionArguments {
+    std::vector<int> numbers;
+    std::string text;
+};
+
+// What an action may do to the window while it plays. Everything goes through the window's own
+// messages, so the program's handlers do the work exactly as for a user's hand.
+class ActionTarget {
+public:
+    virtual ~ActionTarget() = default;
+    virtual TMainWnd& window() = 0;
+    // A menu command, handled before this returns.
+    virtual void command(int number) = 0;
+    // A left click at the client point over canvas point (x, y), queued; false (with the reason
+    // given to fail) when that client point cannot be put into a mouse message.
+    virtual bool click_canvas(int x, int y) = 0;
+    // Stops the run: the reason is shown on standard error and nothing is written.
+    virtual void fail(const std::string& reason) = 0;
+};
+
+struct ActionEntry {
+    const char* option;       // "--charge"
+    const char* placeholder;  // how the usage names the argument; nullptr for none
+    const char* help;         // one line for the usage
+    // Reads the argument; false with a reason when it is malformed. Null for no argument.
+    bool (*parse)(std::string_view text, ActionArguments& out, std::string& reason);
+    // Plays the action on the window; false when it could not be played.
+    bool (*play)(ActionTarget& target, const ActionArguments& arguments);
+};
+
+// The table, in the order the usage lists it.
+const std::vector<ActionEntry>& Actions();
+const ActionEntry* FindAction(std::string_view option);
+
+// A decimal integer with an optional sign inside [low, high], the whole text and nothing else.
+bool ParseInteger(std::string_view text, int low, int high, int& value);
+// Exactly count integers separated by commas, each a 16-bit signed value.
+bool ParseWords(std::string_view text, std::size_t count, std::vector<int>& values);

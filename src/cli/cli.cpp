@@ -1,0 +1,182 @@
+#include "cli/cli.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/mainwnd.h"
+#include "app/winmain.h"
+#include "cli/actions.h"
+#include "cli/render_host.h"
+#include "png/png_file.h"
+#include "resources/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDone = 0;
+constexpr int kRefused = 2;
+
+struct RenderRequest {
+    std::vector<PlannedAction> steps;
+    std::string canvas_path;  // -o
+    std::string window_path;  // --window
+};
+
+void PrintUsage(std::FILE* to) {
+    std::fputs(
+        "Usage: poltrax --render ACTION... [-o CANVAS.png] [--window WINDOW.png]\n"
+        "       poltrax --help\n"
+        "Without arguments poltrax opens its window.\n"
+        "\n"
+        "--render plays the actions, in the order given, on the program's own window without\n"
+        "showing it, then writes the pictures. The window starts as the program starts: the\n"
+        "charge tool with +1, the view at canvas (150, 150), no charges, a clear canvas with\n"
+        "its grid. X and Y are pixels of the 800 x 800 canvas, (0, 0) at its top left, y\n"
+        "growing downward, (400, 400) where the axes cross; every number is a whole number\n"
+        "from -32768 to 32767.\n"
+        "\n"
+        "Actions:\n",
+        to);
+    for (const ActionEntry& a : Actions()) {
+        std::string left = std::string(a.option) + (a.placeholder ? " " : "") +
+                           (a.placeholder ? a.placeholder : "");
+        std::fprintf(to, "  %-22s %s\n", left.c_str(), a.help);
+    }
+    std::fputs(
+        "\n"
+        "Outputs (at least one):\n"
+        "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
+        "  --window FILE.png      the whole client area of the 640 x 480 window: panel,\n"
+        "                         readouts, tool picture and view\n"
+        "\n"
+        "The panel pictures g001.gif .. g013.gif are read from the working folder or, when\n"
+        "they are not there, from the folder the program was installed with.\n"
+        "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
+        "malformed command line, an action the program refused, or a picture that could not\n"
+        "be written (nothing is then left half-written).\n",
+        to);
+}
+
+int Refuse(const std::string& reason) {
+    std::fprintf(stderr, "poltrax: %s\n", reason.c_str());
+    return kRefused;
+}
+
+// Reads everything after --render. An option that needs a value takes the next argument.
+std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderRequest& request) {
+    for (int i = first; i < argc; ++i) {
+        std::string_view option = argv[i];
+        bool is_output = option == "-o" || option == "--window";
+        const ActionEntry* action = is_output ? nullptr : FindAction(option);
+        if (!is_output && !action) {
+            if (option == "--render") return "--render given twice";
+            return "unknown action '" + std::string(option) + "' (see --help)";
+        }
+        bool wants_value = is_output || action->parse != nullptr;
+        if (wants_value && i + 1 >= argc)
+            return std::string(option) + " needs " +
+                   (is_output ? "a file name" : action->placeholder);
+        if (is_output) {
+            std::string& path = option == "-o" ? request.canvas_path : request.window_path;
+            if (!path.empty()) return std::string(option) + " given twice";
+            path = argv[++i];
+            if (path.empty()) return std::string(option) + " needs a file name";
+            continue;
+        }
+        PlannedAction step{action, {}};
+        if (action->parse) {
+            std::string reason;
+            if (!action->parse(argv[++i], step.arguments, reason))
+                return std::string(option) + " " + reason;
+        }
+        request.steps.push_back(std::move(step));
+    }
+    if (request.canvas_path.empty() && request.window_path.empty())
+        return "nothing to write: give -o CANVAS.png or --window WINDOW.png";
+    return std::nullopt;
+}
+
+// The output names as absolute paths, so that they keep their meaning when the program starts
+// in its picture folder.
+std::optional<std::string> Anchor(std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    if (error) return "cannot write " + path + ": " + error.message();
+    path = absolute.lexically_normal().string();
+    return std::nullopt;
+}
+
+bool HoldsPictures(const fs::path& folder) {
+    std::error_code error;
+    for (int k = 1; k <= 13; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "g%03d.gif", k);
+        if (fs::is_regular_file(folder / name, error)) return true;
+    }
+    return false;
+}
+
+// The program reads its pictures from the working folder. When they are not there, the
+// folders beside the executable that an installation fills are tried, the installed launcher's
+// folder first.
+std::optional<fs::path> PictureFolder() {
+    std::error_code error;
+    if (HoldsPictures(fs::current_path(error))) return std::nullopt;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error) return std::nullopt;
+    fs::path here = exe.parent_path();
+    for (const fs::path& candidate :
+         {here, here / "../share/poltrax", here / "../../share/poltrax"}) {
+        if (HoldsPictures(candidate)) return candidate.lexically_normal();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    if (argc < 2) return Refuse("no arguments (see --help)");
+    std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") {
+        PrintUsage(stdout);
+        return kDone;
+    }
+    if (first != "--render") return Refuse("unknown option '" + std::string(first) + "' (see --help)");
+
+    RenderRequest request;
+    if (auto reason = ParseRender(argc, argv, 2, request)) return Refuse(*reason);
+    for (std::string* path : {&request.canvas_path, &request.window_path})
+        if (auto reason = Anchor(*path)) return Refuse(*reason);
+    if (request.canvas_path == request.window_path)
+        return Refuse("-o and --window name the same file " + request.canvas_path);
+
+    RenderHost host(std::move(request.steps));
+    std::error_code error;
+    fs::path home = fs::current_path(error);
+    std::optional<fs::path> pictures = PictureFolder();
+    if (pictures && ::chdir(pictures->c_str()) == 0) host.return_to(home);
+
+    SetHost(&host);
+    WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
+    SetHost(nullptr);
+    host.go_home();
+
+    if (!host.failure().empty()) return Refuse(host.failure());
+    if (!host.finished()) return Refuse("the window ended before the pictures were made");
+
+    std::string reason;
+    if (!request.canvas_path.empty() && !WritePng(host.canvas(), request.canvas_path, &reason))
+        return Refuse(reason);
+    if (!request.window_path.empty() && !WritePng(host.client(), request.window_path, &reason))
+        return Refuse(reason);
+    return kDone;
+}

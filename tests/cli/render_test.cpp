@@ -1,0 +1,367 @@
+// The command-line renderer run in this process: its pictures against reference pictures, the
+// equalities its actions must keep, the window it stands for, and its refusals.
+//
+// Re-blessing the reference pictures after a deliberate change of the drawing:
+//   POLTRAX_BLESS=1 build/tests/tests_cli --gtest_filter='*Golden*'
+// (scripts/bless-goldens.sh does this for build/).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/largefont.h"
+#include "app/mainwnd.h"
+#include "app/testapp.h"
+#include "app/winmain.h"
+#include "cli/actions.h"
+#include "cli/cli.h"
+#include "platform/host/headless/headless_host.h"
+#include "png/png_file.h"
+#include "resources/resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome Render(std::vector<std::string> args) {
+    args.insert(args.begin(), "poltrax");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Outcome o;
+    o.status = RunCommandLine(static_cast<int>(args.size()), argv.data());
+    o.err = testing::internal::GetCapturedStderr();
+    o.out = testing::internal::GetCapturedStdout();
+    return o;
+}
+
+// A folder of its own for each test, empty at the start.
+class Scratch {
+public:
+    explicit Scratch(const std::string& name)
+        : path_(fs::temp_directory_path() /
+                ("poltrax-cli-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~Scratch() { fs::remove_all(path_); }
+    std::string path() const { return path_.string(); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::vector<std::string> names() const {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(path_)) n.push_back(e.path().filename());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+
+private:
+    fs::path path_;
+};
+
+BitmapObject Load(const std::string& path) {
+    BitmapObject b;
+    std::string error;
+    EXPECT_TRUE(ReadPng(path, &b, &error)) << error;
+    return b;
+}
+
+// Where two pictures differ, for a failure message.
+std::string Difference(const BitmapObject& have, const BitmapObject& want) {
+    if (have.width != want.width || have.height != want.height)
+        return "size " + std::to_string(have.width) + " x " + std::to_string(have.height) +
+               ", want " + std::to_string(want.width) + " x " + std::to_string(want.height);
+    long count = 0;
+    std::string first;
+    for (int y = 0; y < have.height; ++y)
+        for (int x = 0; x < have.width; ++x)
+            if (have.row(y)[x] != want.row(y)[x] && count++ == 0) {
+                char text[96];
+                std::snprintf(text, sizeof text, "first at (%d, %d): have %06X, want %06X", x, y,
+                              have.row(y)[x], want.row(y)[x]);
+                first = text;
+            }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, " + first;
+}
+
+const std::string kGoldenFolder = std::string(POLTRAX_SOURCE_DIR) + "/tests/cli/golden/";
+const std::string kPictureFolder = std::string(POLTRAX_SOURCE_DIR) + "/pictures";
+
+// Runs the renderer in the given folder (the panel pictures are read from there).
+Outcome RenderIn(const std::string& folder, const std::vector<std::string>& args) {
+    fs::path before = fs::current_path();
+    fs::current_path(folder);
+    Outcome o = Render(args);
+    fs::current_path(before);
+    return o;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Reference pictures
+
+struct GoldenCase {
+    const char* name;
+    bool window;  // --window with the panel pictures, else the canvas of -o
+    std::vector<std::string> actions;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
+class Golden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, MatchesItsReferencePicture) {
+    const GoldenCase& c = GetParam();
+    Scratch scratch(c.name);
+    std::vector<std::string> args = {"--render"};
+    args.insert(args.end(), c.actions.begin(), c.actions.end());
+    args.push_back(c.window ? "--window" : "-o");
+    args.push_back(scratch / "have.png");
+    Outcome o = c.window ? RenderIn(kPictureFolder, args) : Render(args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+
+    std::string golden = kGoldenFolder + c.name + ".png";
+    if (const char* bless = std::getenv("POLTRAX_BLESS"); bless && std::string(bless) == "1") {
+        fs::copy_file(scratch / "have.png", golden, fs::copy_options::overwrite_existing);
+        std::printf("blessed %s\n", golden.c_str());
+        return;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; bless it with POLTRAX_BLESS=1";
+    BitmapObject have = Load(scratch / "have.png");
+    std::string diff = Difference(have, Load(golden));
+    if (!diff.empty()) {
+        std::string kept = std::string(POLTRAX_BINARY_DIR) + "/" + c.name + "-have.png";
+        fs::copy_file(scratch / "have.png", kept, fs::copy_options::overwrite_existing);
+        ADD_FAILURE() << c.name << ": " << diff << "; this run's picture is " << kept;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, Golden,
+    testing::Values(
+        // Both signs with digits, a charge without digit (|q| > 5) and one with q = 0.
+        GoldenCase{"charges",
+                   false,
+                   {"--charge", "400,400,3", "--charge", "300,350,-2", "--charge", "520,460,7",
+                    "--charge", "600,250,0", "--charge", "150,650,5"}},
+        // A closed equipotential around one charge, and one between two that leaves the canvas.
+        GoldenCase{"equipotentials",
+                   false,
+                   {"--charge", "400,400,1", "--equipotential", "450,400", "--charge",
+                    "250,600,-4", "--equipotential", "300,520", "--equipotential", "100,100"}},
+        // Charges partly off the canvas and over the panel's place, half discs at the edges.
+        GoldenCase{"edges",
+                   false,
+                   {"--charge", "0,0,1", "--charge", "799,400,-1", "--charge", "60,170,2",
+                    "--charge", "400,805,-5", "--charge", "-2000,-2000,1"}},
+        // The whole window: panel, readouts, labels, tool picture (equipotential) and view.
+        GoldenCase{"window",
+                   true,
+                   {"--charge", "400,300,-3", "--charge", "300,300,2", "--equipotential",
+                    "350,250"}}),
+    [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Equal pictures from different actions
+
+TEST(Actions, KeepTheirMeaningAgainstSimplerLayouts) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> actions;
+        std::vector<std::string> same_as;
+    };
+    const std::vector<std::string> a = {"--charge", "300,400,2"};
+    const std::vector<std::string> b = {"--charge", "500,420,-1"};
+    auto join = [](std::vector<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const std::vector<std::string> line = {"--equipotential", "340,400"};
+    const Case cases[] = {
+        {"clear-lines keeps the charges, drops the line", join({a, b, line, {"--clear-lines"}}),
+         join({a, b})},
+        {"remove-last drops the last charge and every line", join({a, b, line, {"--remove-last"}}),
+         join({a})},
+        {"remove-all leaves the next charge alone", join({a, b, line, {"--remove-all"}, b}),
+         join({b})},
+        {"remove-last on no charges is a fresh canvas", {"--remove-last"}, {}},
+        {"a charge off the menu's list is drawn as its sign", {"--charge", "300,400,9"},
+         {"--charge", "300,400,1000"}},
+        {"a line after removing a charge sees only the rest",
+         join({a, b, {"--remove-last", "--equipotential", "340,400"}}),
+         join({a, {"--equipotential", "340,400"}})},
+    };
+    Scratch scratch("same");
+    for (const Case& c : cases) {
+        std::vector<std::string> first = {"--render"}, second = {"--render"};
+        first.insert(first.end(), c.actions.begin(), c.actions.end());
+        second.insert(second.end(), c.same_as.begin(), c.same_as.end());
+        first.insert(first.end(), {"-o", scratch / "first.png"});
+        second.insert(second.end(), {"-o", scratch / "second.png"});
+        ASSERT_EQ(Render(first).status, 0) << c.what;
+        ASSERT_EQ(Render(second).status, 0) << c.what;
+        EXPECT_EQ(Difference(Load(scratch / "first.png"), Load(scratch / "second.png")), "")
+            << c.what;
+    }
+    // ...and the line really was drawn before it was cleared.
+    ASSERT_EQ(Render(join({{"--render"}, a, b, line, {"-o", scratch / "line.png"}})).status, 0);
+    EXPECT_NE(Difference(Load(scratch / "line.png"), Load(scratch / "second.png")), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The renderer shows what the window shows
+
+// The same clicks and commands, given by hand to a main window on the headless host.
+TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
+    // Run where there are no pictures, as the window below reads none.
+    Scratch scratch("window");
+    Outcome o = RenderIn(scratch.path(), {"--render", "--charge", "400,400,-3", "--charge", "60,170,7", "--charge",
+                        "420,300,4", "--equipotential", "450,400", "--remove-last",
+                        "--equipotential", "380,380", "-o", scratch / "canvas.png", "--window",
+                        scratch / "window.png"});
+    ASSERT_EQ(o.status, 0) << o.err;
+
+    HeadlessHost host;
+    SetHost(&host);
+    CreateFont();
+    auto app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
+    app->InitInstance();
+    ASSERT_NE(app->MainWindow, nullptr);
+    auto* w = static_cast<TMainWnd*>(app->MainWindow);
+    host.pump();
+    auto click = [&](int x, int y) {
+        host.click(x + PANEL_WIDTH - w->ScrollX, y - w->ScrollY);
+        host.pump();
+    };
+    auto command = [&](int number) {
+        host.command(number);
+        host.pump();
+    };
+    command(107);  // -3
+    click(400, 400);
+    command(104);
+    w->NewQ = 7;
+    click(60, 170);
+    command(101);  // +4
+    click(420, 300);
+    command(200);
+    click(450, 400);
+    command(111);
+    click(380, 380);
+
+    BitmapObject canvas = Load(scratch / "canvas.png");
+    EXPECT_EQ(Difference(canvas, *w->MemBitmap), "");
+    BitmapObject window = Load(scratch / "window.png");
+    ASSERT_NE(host.surface(), nullptr);
+    EXPECT_EQ(Difference(window, *host.surface()), "");
+    EXPECT_EQ(w->NQ, 2);
+
+    host.answer_message_box(IDYES);
+    app.reset();
+    DeleteFonts();
+    SetHost(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refusals: status 2, one line on standard error, no file
+
+TEST(Refusals, StopWithStatusTwoAOneLineMessageAndNoFile) {
+    Scratch scratch("refuse");
+    const std::string out = scratch / "out.png";
+    std::vector<std::string> fifty_one = {"--render"};
+    for (int k = 0; k < 51; ++k) {
+        fifty_one.push_back("--charge");
+        fifty_one.push_back(std::to_string(10 + 15 * k) + ",400,1");
+    }
+    fifty_one.insert(fifty_one.end(), {"-o", out, "--window", scratch / "w.png"});
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;  // the whole line after "poltrax: ", or its start when it ends in ...
+    };
+    const Case cases[] = {
+        {fifty_one, "Nie możesz użyć więcej niż 50 ładunków"},
+        {{"--render", "--charge", "1,2", "-o", out}, "--charge expects X,Y,Q..."},
+        {{"--render", "--charge", "1,2,40000", "-o", out}, "--charge expects X,Y,Q..."},
+        {{"--render", "--charge", "1,2,3,4", "-o", out}, "--charge expects X,Y,Q..."},
+        {{"--render", "--equipotential", "1,x", "-o", out}, "--equipotential expects X,Y..."},
+        {{"--render", "-o", out, "--charge"}, "--charge needs X,Y,Q"},
+        {{"--render", "--remove-all", "-o"}, "-o needs a file name"},
+        {{"--render", "-o", ""}, "-o needs a file name"},
+        {{"--render", "--fly", "1,2", "-o", out}, "unknown action '--fly' (see --help)"},
+        {{"--render", "--charge", "1,2,3"},
+         "nothing to write: give -o CANVAS.png or --window WINDOW.png"},
+        {{"--paint", "-o", out}, "unknown option '--paint' (see --help)"},
+        {{"--render", "-o", out, "-o", scratch / "other.png"}, "-o given twice"},
+        {{"--render", "--render", "-o", out}, "--render given twice"},
+        {{"--render", "-o", out, "--window", out}, "-o and --window name the same file..."},
+        {{"--render", "-o", scratch / "missing/out.png"}, "cannot write ..."},
+        {{"--render", "--charge", "1,1,1", "--window", scratch / ""}, "cannot write ..."},
+        {{"--render", "--charge", "0,-32768,1", "-o", out},
+         "canvas point (0, -32768) lies too far from the view for a click to reach it"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += " " + a;
+        if (shown.size() > 120) shown = shown.substr(0, 120) + "...";
+        Outcome o = Render(c.args);
+        EXPECT_EQ(o.status, 2) << shown;
+        std::string want = "poltrax: " + c.message;
+        bool prefix = want.size() > 3 && want.compare(want.size() - 3, 3, "...") == 0;
+        if (prefix) {
+            want.resize(want.size() - 3);
+            EXPECT_EQ(o.err.substr(0, want.size()), want) << shown;
+        } else {
+            EXPECT_EQ(o.err, want + "\n") << shown;
+        }
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << shown << "\n" << o.err;
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{}) << shown;
+    }
+}
+
+TEST(Refusals, LeaveAnEarlierPictureAsItWas) {
+    Scratch scratch("earlier");
+    std::ofstream(scratch / "out.png") << "earlier";
+    std::vector<std::string> args = {"--render"};
+    for (int k = 0; k < 51; ++k) args.insert(args.end(), {"--charge", "100,100,-1"});
+    args.insert(args.end(), {"-o", scratch / "out.png"});
+    EXPECT_EQ(Render(args).status, 2);
+    std::ifstream in(scratch / "out.png");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "earlier");
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"out.png"});
+
+    // Fifty are allowed: the same layout one charge short is written.
+    args.erase(args.end() - 4, args.end() - 2);
+    Outcome o = Render(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(Load(scratch / "out.png").width, 800);
+}
+
+TEST(Help, ListsEveryActionAndBothOutputs) {
+    Outcome o = Render({"--help"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_NE(o.out.find("Usage: poltrax --render"), std::string::npos);
+    for (const ActionEntry& entry : Actions())
+        EXPECT_NE(o.out.find(std::string("  ") + entry.option), std::string::npos) << entry.option;
+    EXPECT_NE(o.out.find("-o FILE.png"), std::string::npos);
+    EXPECT_NE(o.out.find("--window FILE.png"), std::string::npos);
+}
