@@ -1,0 +1,541 @@
+// The desktop host on Qt's offscreen platform: desktop input becomes the program's messages,
+// and what the program draws reaches the widget.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/host/qt/cursor_picture.h"
+#include "platform/host/qt/qt_host.h"
+#include "platform/owl/owl.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Cursor planes, drawn as maps: B black, W white, . transparent
+
+std::vector<std::string> PlaneMap(const MonoCursorPlanes& planes, int width, int height) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t bit = 0x80000000u >> x;
+            const bool image = planes.image[y] & bit;
+            const bool mask = planes.mask[y] & bit;
+            row += mask ? (image ? 'B' : 'W') : (image ? '?' : '.');
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string Joined(const std::vector<std::string>& rows) {
+    std::string all;
+    for (const auto& row : rows) all += row + "\n";
+    return all;
+}
+
+CursorResource CursorOf(std::vector<const char*> rows) {
+    CursorResource cursor{100, 0, 0, {}};
+    for (std::size_t i = 0; i < rows.size(); ++i) cursor.rows[i] = rows[i];
+    return cursor;
+}
+
+TEST(CursorPlanes, InvertingPartsAreBlackWithAWhiteEdgeOthersKeepTheirColour) {
+    const CursorResource cursor = CursorOf({
+        "......",
+        ".^....",
+        "......",
+        "...#o.",
+        "....^^",
+        "......",
+    });
+    const std::vector<std::string> want = {
+        "WWW...",
+        "WBW...",
+        "WWW...",
+        "...BWW",  // black and white stay; no edge is drawn over them
+        "...WBB",
+        "...WWW",
+    };
+    const auto have = PlaneMap(MakeMonoCursorPlanes(cursor), 6, 6);
+    EXPECT_EQ(have, want) << "have\n" << Joined(have) << "want\n" << Joined(want);
+}
+
+TEST(CursorPlanes, InvertingPixelsAtTheCornersStayInsideTheCursor) {
+    std::vector<const char*> rows(32, "................................");
+    rows[0] = "^..............................^";
+    rows[31] = "...............................^";
+    const MonoCursorPlanes planes = MakeMonoCursorPlanes(CursorOf(rows));
+    EXPECT_EQ(planes.image[0], 0x80000001u);
+    EXPECT_EQ(planes.mask[0], 0xC0000003u);
+    EXPECT_EQ(planes.mask[1], 0xC0000003u);
+    EXPECT_EQ(planes.mask[30], 0x00000003u);
+    EXPECT_EQ(planes.image[31], 0x00000001u);
+    EXPECT_EQ(planes.mask[31], 0x00000003u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A window of the program on the offscreen desktop
+
+const MenuResource kMenu{"TestMenu",
+                         {{"&Plik", {{"&Wczytaj", 302}, {"", 0}, {"&Koniec pracy", 300}}},
+                          {"P&ole", {{"Linie &ekwipotencjalne", 200}}}}};
+const CursorResource kCursor{100, 10, 9, {"^^^", "^#o"}};
+const ModuleResources kResources{{&kCursor}, {}, {&kMenu}};
+
+// The one Qt application of the test program. It must go before the program's exit, while Qt's
+// own globals still exist.
+class QtHostEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        SetHost(nullptr);
+        host.reset();
+    }
+    static inline std::unique_ptr<Host> host;
+};
+const bool kEnvironmentAdded = [] {
+    ::testing::AddGlobalTestEnvironment(new QtHostEnvironment);
+    return true;
+}();
+
+Host& TheQtHost() {
+    static int argc = 1;
+    static char name[] = "tests_qt";
+    static char* argv[] = {name, nullptr};
+    if (!QtHostEnvironment::host) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        QtHostEnvironment::host = MakeQtHost(argc, argv);
+        SetHost(QtHostEnvironment::host.get());
+    }
+    return *QtHostEnvironment::host;
+}
+
+struct Seen {
+    ResponseKey key;
+    WPARAM wparam;
+    LPARAM lparam;
+};
+
+class Recorder : public TWindow {
+public:
+    Recorder() : TWindow(nullptr, "Poltrax ver.1.0") {
+        AssignMenu("TestMenu");
+        Attr.X = 0;
+        Attr.Y = 0;
+        Attr.W = 640;
+        Attr.H = 480;
+    }
+    bool DispatchResponse(ResponseKey key, RTMessage msg) override {
+        seen.push_back({key, msg.WParam, msg.LParam});
+        // The close request is only recorded: the window stays for the next check.
+        if (key == ResponseKey::Message(WM_CLOSE)) return true;
+        return TWindow::DispatchResponse(key, msg);
+    }
+    std::vector<const Seen*> All(ResponseKey key) const {
+        std::vector<const Seen*> found;
+        for (const Seen& s : seen)
+            if (s.key == key) found.push_back(&s);
+        return found;
+    }
+    std::vector<Seen> seen;
+};
+
+class QtHostWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TheQtHost();
+        app = std::make_unique<TApplication>("QtTest", &kResources, nullptr, "", SW_SHOW);
+        window = new Recorder;
+        ASSERT_TRUE(window->Create());
+        window->Show(SW_SHOW);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<QMainWindow*>(top);
+                main != nullptr && main->windowTitle() == QStringLiteral("Poltrax ver.1.0"))
+                frame = main;
+        ASSERT_NE(frame, nullptr);
+        client = frame->centralWidget();
+        ASSERT_NE(client, nullptr);
+        Pump();
+        window->seen.clear();
+    }
+    void TearDown() override {
+        delete window;
+        app.reset();
+    }
+
+    // Lets Qt deliver what is pending, then handles every message the program has, paints
+    // included.
+    void Pump() {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::processEvents();
+            MSG msg;
+            while (PeekMessage(&msg)) {
+                if (msg.message == WM_QUIT) return;
+                DispatchMessage(&msg);
+            }
+        }
+    }
+
+    void Mouse(QEvent::Type type, Qt::MouseButton button, QPoint at, QWidget* target = nullptr) {
+        target = target ? target : client;
+        QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    QAction* MenuItem(const QString& title, const QString& text) {
+        for (QAction* popup : frame->menuBar()->actions()) {
+            if (popup->text() != title || popup->menu() == nullptr) continue;
+            for (QAction* item : popup->menu()->actions())
+                if (item->text() == text) return item;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<TApplication> app;
+    Recorder* window = nullptr;
+    QMainWindow* frame = nullptr;
+    QWidget* client = nullptr;
+};
+
+TEST_F(QtHostWindow, MenuBarFollowsTheTemplateAndItsItemsSendTheirCommands) {
+    QStringList titles;
+    for (QAction* popup : frame->menuBar()->actions()) titles << popup->text();
+    EXPECT_EQ(titles, (QStringList{"&Plik", "P&ole"}));
+    QMenu* file = frame->menuBar()->actions().at(0)->menu();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->actions().size(), 3);
+    EXPECT_TRUE(file->actions().at(1)->isSeparator());
+
+    QAction* item = MenuItem("P&ole", "Linie &ekwipotencjalne");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    MenuItem("&Plik", "&Koniec pracy")->trigger();
+    Pump();
+    const auto commands = window->All(ResponseKey::Message(WM_COMMAND));
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0]->wparam, 200);
+    EXPECT_EQ(commands[1]->wparam, 300);
+}
+
+TEST_F(QtHostWindow, MouseOverTheClientAreaArrivesInClientCoordinates) {
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, {250, 130});
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {251, 131});
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, {7, 9});
+    Mouse(QEvent::MouseMove, Qt::NoButton, {300, 40});
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, {301, 41});
+    Pump();
+    struct Want {
+        UINT message;
+        int x, y;
+    };
+    const std::vector<Want> wants = {{WM_LBUTTONDOWN, 250, 130}, {WM_LBUTTONUP, 251, 131},
+                                     {WM_RBUTTONDOWN, 7, 9},     {WM_MOUSEMOVE, 300, 40},
+                                     {WM_RBUTTONUP, 301, 41}};
+    std::vector<const Seen*> mouse;
+    for (const Seen& s : window->seen)
+        if (s.key.kind == ResponseKey::Kind::Message && s.key.value >= WM_MOUSEMOVE &&
+            s.key.value <= WM_RBUTTONUP)
+            mouse.push_back(&s);
+    ASSERT_EQ(mouse.size(), wants.size());
+    for (std::size_t i = 0; i < wants.size(); ++i) {
+        EXPECT_EQ(mouse[i]->key.value, wants[i].message) << i;
+        EXPECT_EQ(LOWORD(mouse[i]->lparam), wants[i].x) << i;
+        EXPECT_EQ(HIWORD(mouse[i]->lparam), wants[i].y) << i;
+    }
+}
+
+TEST_F(QtHostWindow, ResizeGivesTheNewClientSizeAndSurface) {
+    const QSize before = client->size();
+    frame->resize(frame->width() - 40, frame->height() - 30);
+    Pump();
+    const QSize after = client->size();
+    ASSERT_EQ(after, before - QSize(40, 30));
+    const auto sizes = window->All(ResponseKey::Message(WM_SIZE));
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(LOWORD(sizes.back()->lparam), after.width());
+    EXPECT_EQ(HIWORD(sizes.back()->lparam), after.height());
+    RECT rect{};
+    GetClientRect(window->HWindow, &rect);
+    EXPECT_EQ(rect.right, after.width());
+    EXPECT_EQ(rect.bottom, after.height());
+    const BitmapObject* surface = HostSurface(window->HWindow);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->width, after.width());
+    EXPECT_EQ(surface->height, after.height());
+}
+
+TEST_F(QtHostWindow, CloseBoxAsksTheProgramAndLeavesTheWindowOpen) {
+    frame->close();
+    Pump();
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_CLOSE)).size(), 1u);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(QtHostWindow, DrawingThroughGetDCReachesTheWidgetAtRelease) {
+    HDC dc = GetDC(window->HWindow);
+    ASSERT_NE(dc, nullptr);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HPEN no_edge = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HBRUSH old_brush = SelectObject(dc, red);
+    HPEN old_pen = SelectObject(dc, no_edge);
+    Rectangle(dc, 12, 21, 15, 23);  // columns 12..14, rows 21..22
+    SetPixel(dc, 16, 20, RGB(0, 0, 255));
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    DeleteObject(red);
+    DeleteObject(no_edge);
+    ReleaseDC(window->HWindow, dc);  // no return to the loop: the widget must show it now
+
+    const QImage shown = client->grab().toImage();
+    std::vector<std::string> have;
+    for (int y = 19; y < 24; ++y) {
+        std::string row;
+        for (int x = 11; x < 17; ++x) {
+            const QRgb c = shown.pixel(x, y);
+            row += c == qRgb(255, 0, 0) ? 'R' : c == qRgb(0, 0, 255) ? 'B' : '.';
+        }
+        have.push_back(row);
+    }
+    const std::vector<std::string> want = {
+        "......",
+        ".....B",
+        ".RRR..",
+        ".RRR..",
+        "......",
+    };
+    EXPECT_EQ(have, want) << "have\n" << Joined(have) << "want\n" << Joined(want);
+}
+
+TEST_F(QtHostWindow, CursorsShowOverTheClientAndTheHourglassAlsoAtOnce) {
+    SetCursor(LoadCursor(&kResources, 100));
+    EXPECT_EQ(client->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(client->cursor().hotSpot(), QPoint(10, 9));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A long command shows the hourglass without returning to the loop.
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(client->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A vertical scroll bar of the program's kind, child 101 of the recorder.
+class QtHostScrollBar : public QtHostWindow {
+protected:
+    void SetUp() override {
+        QtHostWindow::SetUp();
+        bar = new TScrollBar(window, 101, 0, 0, 1, 1, FALSE);
+        bar->LineMagnitude = 50;
+        bar->PageMagnitude = 50;
+        ASSERT_TRUE(bar->Create());
+        MoveWindow(bar->HWindow, 300, 0, 14, 200, TRUE);
+        bar->SetRange(0, 300);
+        bar->SetPosition(150);
+        widget = client->findChild<QScrollBar*>();
+        ASSERT_NE(widget, nullptr);
+        Pump();
+        window->seen.clear();
+    }
+    std::size_t Notifications() const {
+        return window->All(ResponseKey::Child(101)).size();
+    }
+    void Release() { Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5}, widget); }
+
+    TScrollBar* bar = nullptr;
+    QScrollBar* widget = nullptr;
+};
+
+TEST_F(QtHostScrollBar, FollowsTheProgramsPlaceRangeAndPosition) {
+    EXPECT_EQ(widget->geometry(), QRect(300, 0, 14, 200));
+    EXPECT_EQ(widget->minimum(), 0);
+    EXPECT_EQ(widget->maximum(), 300);
+    EXPECT_EQ(widget->value(), 150);
+    EXPECT_EQ(widget->singleStep(), 50);
+    EXPECT_EQ(GetSystemMetrics(SM_CXHTHUMB), CurrentHost().scroll_bar_thickness());
+    EXPECT_GT(CurrentHost().scroll_bar_thickness(), 0);
+}
+
+TEST_F(QtHostScrollBar, EachFinishedActionMovesOnceAndNotifiesOnce) {
+    struct Case {
+        QAbstractSlider::SliderAction action;
+        int repeats;
+        int want;
+    };
+    const Case cases[] = {
+        {QAbstractSlider::SliderSingleStepAdd, 1, 200},
+        {QAbstractSlider::SliderSingleStepAdd, 3, 300},  // a held arrow, clamped at the end
+        {QAbstractSlider::SliderPageStepSub, 1, 250},
+        {QAbstractSlider::SliderToMinimum, 1, 0},
+        {QAbstractSlider::SliderToMaximum, 1, 300},
+    };
+    int start = 150;
+    for (const Case& c : cases) {
+        bar->SetPosition(start);
+        Pump();
+        window->seen.clear();
+        for (int i = 0; i < c.repeats; ++i) widget->triggerAction(c.action);
+        Pump();
+        EXPECT_EQ(Notifications(), 0u) << "no notification before the action ends";
+        Release();
+        Pump();
+        EXPECT_EQ(bar->GetPosition(), c.want) << c.action;
+        EXPECT_EQ(widget->value(), c.want) << c.action;
+        EXPECT_EQ(Notifications(), 1u) << c.action;
+        start = c.want;
+    }
+    // A release without any action is no scroll action.
+    window->seen.clear();
+    Release();
+    Pump();
+    EXPECT_EQ(Notifications(), 0u);
+}
+
+TEST_F(QtHostScrollBar, DraggingTheThumbMovesTheViewOnlyAtRelease) {
+    widget->setSliderDown(true);
+    widget->setSliderPosition(120);
+    widget->setSliderPosition(77);
+    Pump();
+    EXPECT_EQ(bar->GetPosition(), 150);
+    EXPECT_EQ(Notifications(), 0u);
+    widget->setSliderDown(false);
+    Release();
+    Pump();
+    EXPECT_EQ(bar->GetPosition(), 77);
+    EXPECT_EQ(Notifications(), 1u);
+}
+
+TEST_F(QtHostScrollBar, AWheelNotchIsOneFinishedAction) {
+    QWheelEvent notch(QPointF(5, 50), QPointF(widget->mapToGlobal(QPoint(5, 50))), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &notch);
+    Pump();
+    EXPECT_GT(bar->GetPosition(), 150);
+    EXPECT_EQ(bar->GetPosition(), widget->value());
+    EXPECT_EQ(Notifications(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modal boxes and dialogs, answered from a timer while they run
+
+void WhenModal(std::function<void(QWidget*)> answer) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            answer(modal);
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(10, *poll);
+}
+
+TEST_F(QtHostWindow, MessageBoxesShowPolishButtonsAndReturnTheChoice) {
+    struct Case {
+        UINT style;
+        QStringList buttons;
+        QString press;
+        int want;
+    };
+    const Case cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, {"Tak", "Nie"}, "Nie", IDNO},
+        {MB_YESNO | MB_ICONQUESTION, {"Tak", "Nie"}, "Tak", IDYES},
+        {MB_OK | MB_ICONINFORMATION, {"OK"}, "OK", IDOK},
+    };
+    for (const Case& c : cases) {
+        QStringList seen_buttons;
+        QString default_button;
+        QString caption;
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            caption = box->windowTitle();
+            if (box->defaultButton()) default_button = box->defaultButton()->text();
+            for (QAbstractButton* b : box->buttons()) seen_buttons << b->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == c.press) b->click();
+        });
+        const int answer = MessageBox(window->HWindow, "Czy chcesz zakończyć pracę z programem?",
+                                      "Poltrax", c.style);
+        EXPECT_EQ(answer, c.want) << c.press.toStdString();
+        EXPECT_EQ(caption, QStringLiteral("Poltrax"));
+        seen_buttons.sort();
+        QStringList want_buttons = c.buttons;
+        want_buttons.sort();
+        EXPECT_EQ(seen_buttons, want_buttons);
+        EXPECT_EQ(default_button, c.buttons.first());
+    }
+}
+
+TEST_F(QtHostWindow, OpenDialogShowsTheProgramsFiltersAndGivesTheFullPath) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("uklad.ped"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0\r\n");
+    file.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    QStringList filters;
+    QString selected;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr) return;
+        filters = dialog->nameFilters();
+        selected = dialog->selectedNameFilter();
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText("uklad.ped");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    static const char filter[] = "Ładunki(*.ped)\0*.ped\0Wszystkie zbiory(*.*)\0*.*\0";
+    char path[256] = "";
+    char title[256] = "";
+    OPENFILENAME request;
+    request.hwndOwner = window->HWindow;
+    request.lpstrFilter = filter;
+    request.nFilterIndex = 1;
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.lpstrFileTitle = title;
+    request.nMaxFileTitle = sizeof title;
+    request.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    const BOOL chosen = GetOpenFileName(&request);
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(filters, (QStringList{"Ładunki(*.ped) (*.ped)", "Wszystkie zbiory(*.*) (*)"}));
+    EXPECT_EQ(selected, QStringLiteral("Ładunki(*.ped)"));  // shown by its description
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::string(path), folder.filePath("uklad.ped").toStdString());
+    EXPECT_EQ(std::string(title), "uklad.ped");
+}
+
+}  // namespace
