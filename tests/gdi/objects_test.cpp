@@ -77,7 +77,9 @@ TEST(Objects, BitmapsGoIntoOneMemoryContextAtATime) {
 
 TEST(Objects, PalettesKeepTheirContract) {
     HDC dc = CreateCompatibleDC(nullptr);
-    EXPECT_EQ(RealizePalette(dc), 0u);
+    // A fresh context holds the default palette of twenty static colours.
+    HPALETTE standard = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    EXPECT_EQ(RealizePalette(dc), 20u);
     std::vector<std::uint8_t> block(4 + 4 * 5);
     auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
     log->palVersion = 0x300;
@@ -87,15 +89,18 @@ TEST(Objects, PalettesKeepTheirContract) {
     ASSERT_NE(palette, nullptr);
     ASSERT_EQ(palette->entries.size(), 5u);
     EXPECT_EQ(palette->entries[4].peGreen, 8);
-    EXPECT_EQ(SelectPalette(dc, palette, FALSE), nullptr);
+    EXPECT_EQ(SelectPalette(dc, palette, FALSE), standard);
     EXPECT_EQ(RealizePalette(dc), 5u);
     EXPECT_FALSE(DeleteObject(palette));
     // Realising changes no pixel of a 24-bit surface.
     SetPixel(dc, 0, 0, RGB(7, 7, 7));
     RealizePalette(dc);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(7, 7, 7));
-    EXPECT_TRUE(DeleteDC(dc));
+    // Putting the previous palette back lets the picture's palette go while the context lives.
+    EXPECT_EQ(SelectPalette(dc, standard, FALSE), palette);
     EXPECT_TRUE(DeleteObject(palette));
+    EXPECT_FALSE(DeleteObject(standard));
+    EXPECT_TRUE(DeleteDC(dc));
 }
 
 TEST(Context, StateSettersReturnThePreviousValue) {

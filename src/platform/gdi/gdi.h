@@ -149,6 +149,7 @@ constexpr int WHITE_PEN = 6;
 constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
 constexpr int SYSTEM_FONT = 13;
+constexpr int DEFAULT_PALETTE = 15;
 
 constexpr int ERROR = 0;           // region results
 constexpr int NULLREGION = 1;

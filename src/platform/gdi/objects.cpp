@@ -57,6 +57,25 @@ FontObject* stock_font() {
     return font;
 }
 
+// The palette every fresh context holds: the twenty static colours of a 256-colour display.
+// On our 24-bit surfaces it maps nothing, but a picture's palette selected into a context can
+// always be selected out again by putting this one back.
+PaletteObject* stock_palette() {
+    static PaletteObject* palette = [] {
+        static PaletteObject p;
+        p.stock = true;
+        static const BYTE colours[20][3] = {
+            {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+            {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+            {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+            {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+        };
+        for (const auto& c : colours) p.entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
+        return &p;
+    }();
+    return palette;
+}
+
 void select_in(GdiObject* o) {
     if (o) ++o->selected_in;
 }
@@ -68,9 +87,11 @@ void set_defaults(DeviceContext* dc) {
     dc->pen = stock_pen(1);
     dc->brush = stock_brush(0);
     dc->font = stock_font();
+    dc->palette = stock_palette();
     select_in(dc->pen);
     select_in(dc->brush);
     select_in(dc->font);
+    select_in(dc->palette);
 }
 
 BitmapObject* new_bitmap(int width, int height) {
@@ -202,6 +223,7 @@ HGDIOBJ GetStockObject(int index) {
         case BLACK_PEN: return stock_pen(1);
         case NULL_PEN: return stock_pen(2);
         case SYSTEM_FONT: return stock_font();
+        case DEFAULT_PALETTE: return stock_palette();
         default: return nullptr;
     }
 }
