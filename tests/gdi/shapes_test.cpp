@@ -88,8 +88,8 @@ TEST(Ellipse, WideBoxAndClippedAtTheBitmapEdge) {
                                  "RRRRR#...", "RRR##....", "###......", "........."});
 }
 
-// Lines, rectangle outlines and ellipse outlines drawn twice with NOT-XOR and the same clip
-// give back every pixel, whatever the colours below and of the pen.
+// Lines, rectangles and ellipses, hollow or filled, drawn twice with NOT-XOR and the same clip
+// give back every pixel, whatever the colours below, of the pen and of the brush.
 TEST(NotXor, EveryFigureDrawnTwiceRestoresThePicture) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> coord(-30, 70);
@@ -102,7 +102,10 @@ TEST(NotXor, EveryFigureDrawnTwiceRestoresThePicture) {
         if (trial % 3 != 0) IntersectClipRect(dc, coord(rng) / 2, coord(rng) / 2, coord(rng), coord(rng));
         HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(rng()));
         HPEN old_pen = SelectObject(dc, pen);
-        HBRUSH old_brush = SelectObject(dc, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+        // Every other rectangle and ellipse is filled.
+        HBRUSH brush = (trial / 3) % 2 ? CreateSolidBrush(static_cast<COLORREF>(rng()))
+                                       : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        HBRUSH old_brush = SelectObject(dc, brush);
         const int old_mix = SetROP2(dc, R2_NOTXORPEN);
         EXPECT_EQ(old_mix, R2_COPYPEN);
         int pts[8];
@@ -121,15 +124,16 @@ TEST(NotXor, EveryFigureDrawnTwiceRestoresThePicture) {
             }
         };
         figure();
-        if (trial % 3 == 0) changed_some += canvas.bitmap()->bits != before;
+        changed_some += canvas.bitmap()->bits != before;
         figure();
         ASSERT_EQ(canvas.bitmap()->bits, before) << "trial " << trial;
         EXPECT_EQ(SetROP2(dc, old_mix), R2_NOTXORPEN);
         SelectObject(dc, old_brush);
         SelectObject(dc, old_pen);
         DeleteObject(pen);
+        DeleteObject(brush);
     }
-    EXPECT_GT(changed_some, 20);  // the figures did draw the first time
+    EXPECT_GT(changed_some, 60);  // the figures did draw the first time
 }
 
 TEST(NotXor, IsTheComplementOfScreenXorPen) {
@@ -162,17 +166,27 @@ TEST(Mix, AllSixteenModes) {
     }
 }
 
-// Fills and SetPixel write their colour as it is, whatever the mix.
-TEST(Mix, FillsAndSetPixelIgnoreIt) {
-    Canvas canvas(4, 3, RGB(0xAA, 0xAA, 0xAA));
+// The brush of a rectangle or an ellipse goes through the mix like the pen; SetPixel and the
+// text background write their colour as it is.
+TEST(Mix, AppliesToFillsButNotToSetPixelOrText) {
+    const COLORREF grey = RGB(0xAA, 0xAA, 0xAA), mixed = RGB(0xAA, 0x55, 0x55);  // ~(red ^ grey)
+    const std::map<COLORREF, char> legend{{kRed, 'R'}, {grey, '-'}, {mixed, 'm'},
+                                          {RGB(255, 255, 255), 'W'}, {0, '#'}};
+    Canvas canvas(6, 3, grey);
     HDC dc = canvas.dc();
     SetROP2(dc, R2_NOTXORPEN);
-    RedBrush red(dc);
-    HPEN old = SelectObject(dc, static_cast<HPEN>(GetStockObject(NULL_PEN)));
-    Rectangle(dc, 0, 0, 4, 2);
-    SelectObject(dc, old);
+    {
+        RedBrush red(dc);
+        HPEN old = SelectObject(dc, static_cast<HPEN>(GetStockObject(NULL_PEN)));
+        Rectangle(dc, 0, 0, 3, 2);
+        Ellipse(dc, 3, 0, 6, 1);
+        SelectObject(dc, old);
+    }
     EXPECT_EQ(SetPixel(dc, 1, 2, kRed), kRed);
-    ExpectMap(canvas.map({{kRed, 'R'}, {RGB(0xAA, 0xAA, 0xAA), '-'}}), {"RRRR", "RRRR", "-R--"});
+    SetTextColor(dc, kRed);
+    IntersectClipRect(dc, 4, 1, 6, 3);
+    TextOut(dc, 4, 1, "8", 1);  // its background: white, not mixed
+    ExpectMap(canvas.map(legend), {"mmmmmm", "mmm-WW", "-R--WW"});
 }
 
 TEST(Clipping, ClipRectangleExcludesRightAndBottom) {

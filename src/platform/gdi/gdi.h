@@ -216,8 +216,9 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL force_background);
 UINT RealizePalette(HDC hdc);
 
 // ---------------------------------------------------------------------------------------------
-// Primitives. Each clips to the surface and to the clip rectangles, and writes through the
-// context's mix mode (for pens; fills and copies write their colour as it is).
+// Primitives. Each clips to the surface and to the clip rectangles. Pen strokes and the brush
+// fills of rectangles and ellipses go through the context's mix mode; SetPixel, text and block
+// copies write their colours as they are.
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC hdc, int x, int y);  // 0xFFFFFFFF outside the surface or the clip

@@ -1,5 +1,6 @@
-// Rectangles and ellipses: outlined with the pen through the mix, filled with the brush as it
-// is. Both cover columns left..right-1 and rows top..bottom-1 of their box.
+// Rectangles and ellipses: outlined with the pen and filled with the brush, both through the
+// mix, so a NOT-XOR figure drawn twice takes itself away, its inside too. Both cover columns
+// left..right-1 and rows top..bottom-1 of their box.
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,19 @@ void fill_box(DeviceContext* dc, const Clip& clip, std::int64_t x0, std::int64_t
 
 namespace {
 
+// The brush's part of a figure. With the plain copy mix it is a fill; any other mix combines
+// the brush colour with each pixel once, like a pen stroke row by row.
+void brush_box(DeviceContext* dc, const Clip& clip, std::int64_t x0, std::int64_t y0,
+               std::int64_t x1, std::int64_t y1, COLORREF color) {
+    if (dc->rop2 == R2_COPYPEN) {
+        fill_box(dc, clip, x0, y0, x1, y1, color);
+        return;
+    }
+    y0 = std::max<std::int64_t>(y0, clip.top);
+    y1 = std::min<std::int64_t>(y1, clip.bottom);
+    for (std::int64_t y = y0; y < y1; ++y) pen_span(dc, clip, x0, x1, y, color);
+}
+
 struct Box {
     std::int64_t left, top, right, bottom;
 };
@@ -142,7 +156,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     const COLORREF brush = fill ? hdc->brush->color : 0;
     COLORREF pen;
     if (!pen_color(hdc, pen)) {
-        if (fill) fill_box(hdc, clip, b.left, b.top, b.right, b.bottom, brush);
+        if (fill) brush_box(hdc, clip, b.left, b.top, b.right, b.bottom, brush);
         return TRUE;
     }
     // Each outline pixel is stroked once, so a NOT-XOR rectangle drawn twice cancels.
@@ -150,7 +164,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (b.bottom - 1 > b.top) pen_span(hdc, clip, b.left, b.right, b.bottom - 1, pen);
     pen_column(hdc, clip, b.left, b.top + 1, b.bottom - 1, pen);
     if (b.right - 1 > b.left) pen_column(hdc, clip, b.right - 1, b.top + 1, b.bottom - 1, pen);
-    if (fill) fill_box(hdc, clip, b.left + 1, b.top + 1, b.right - 1, b.bottom - 1, brush);
+    if (fill) brush_box(hdc, clip, b.left + 1, b.top + 1, b.right - 1, b.bottom - 1, brush);
     return TRUE;
 }
 
@@ -171,7 +185,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
         const auto [a, e] = rows.row(r);
         if (a >= e) continue;
         if (!outline) {
-            if (fill) fill_box(hdc, clip, a, r, e, r + 1, brush);
+            if (fill) brush_box(hdc, clip, a, r, e, r + 1, brush);
             continue;
         }
         // The outline is every inside pixel with a 4-neighbour outside: the row's two ends and
@@ -192,7 +206,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
         }
         pen_span(hdc, clip, a, f0, r, pen);
         pen_span(hdc, clip, f1, e, r, pen);
-        if (fill) fill_box(hdc, clip, f0, r, f1, r + 1, brush);
+        if (fill) brush_box(hdc, clip, f0, r, f1, r + 1, brush);
     }
     return TRUE;
 }
