@@ -1,5 +1,6 @@
 #include "image/image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -19,6 +20,27 @@ void free_global(void* pointer) {
     if (handle == 0) return;
     GlobalUnlock(handle);
     GlobalFree(handle);
+}
+
+// Whether the colour table and the rows that the header describes, the rows starting at
+// rows_offset, lie inside the DIB's block. A header may promise more colours or rows than its
+// block holds; the device bitmap is then not made rather than read from beyond the block.
+bool fits_block(const BYTE* dib, std::size_t rows_offset) {
+    const DWORD block_bytes = GlobalSize(GlobalHandle(dib));
+    if (block_bytes == 0) return true;  // not a block of ours: its size is not known
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, dib, sizeof h);
+    const std::int64_t width = h.biWidth;
+    const std::int64_t height = h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
+    const std::int64_t stride = (width * h.biBitCount + 31) / 32 * 4;
+    std::int64_t need = static_cast<std::int64_t>(rows_offset) + (stride > 0 ? stride * height : 0);
+    if (h.biBitCount <= 8) {
+        // The colour table is read as far as the depth's indices reach.
+        const std::int64_t full = std::int64_t{1} << h.biBitCount;
+        const std::int64_t used = h.biClrUsed != 0 ? std::min<std::int64_t>(h.biClrUsed, full) : full;
+        need = std::max<std::int64_t>(need, static_cast<std::int64_t>(kHeaderBytes) + 4 * used);
+    }
+    return need <= static_cast<std::int64_t>(block_bytes);
 }
 
 void destroy_data(ImageData* data) {
@@ -117,7 +139,9 @@ void Image::DIBtoDDB(HDC hdc) {
         DeleteObject(data->bitmap);
         data->bitmap = nullptr;
     }
-    const BYTE* rows = data->dib + kHeaderBytes + 4 * static_cast<std::size_t>(numcolors());
+    const std::size_t rows_offset = kHeaderBytes + 4 * static_cast<std::size_t>(numcolors());
+    if (!fits_block(data->dib, rows_offset)) return;
+    const BYTE* rows = data->dib + rows_offset;
     HPALETTE previous = nullptr;
     const bool selected = data->palette != nullptr;
     if (selected) {

@@ -255,6 +255,21 @@ TEST(GifReader, CodeEqualToNextCodeRepeatsThePreviousStringsFirstPixel) {
     EXPECT_EQ(view_of(picture).indices(), (std::vector<int>{2, 0, 2, 0, 2, 0, 2}));
 }
 
+// A code is a single pixel exactly when it fits the colour table, whatever the clear code: with
+// an 8-colour table and minimum code size 2, the code 6 is the pixel 6 even after entry 6 ("1 2")
+// was made.
+TEST(GifReader, CodesWithinTheColourTableArePixels) {
+    Bytes f = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 1, 0, 0x82, 0, 0};  // 8-entry global table
+    for (int i = 0; i < 8; ++i) f.insert(f.end(), {static_cast<std::uint8_t>(i * 30), 0, 0});
+    f.insert(f.end(), {0x2C, 0, 0, 0, 0, 4, 0, 1, 0, 0x00, 2});
+    const Bytes lzw = pack_codes({{4, 3}, {1, 3}, {2, 3}, {6, 3}, {5, 4}});
+    f.insert(f.end(), lzw.begin(), lzw.end());
+    f.push_back(0x3B);
+    GIFImage picture;
+    ASSERT_EQ(read_bytes(picture, f), 1);
+    EXPECT_EQ(view_of(picture).indices(), (std::vector<int>{1, 2, 6, 0}));
+}
+
 // Single-pixel codes only, with the width worked out from the decoder's rule (grow when the
 // next free entry reaches 1 << width, never beyond 12 bits) and no clear code when the table
 // fills: 5000 codes go past the 4096 entries, so the last ones are read at 12 bits with the

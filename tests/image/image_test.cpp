@@ -97,7 +97,7 @@ void attach_dib(Image& image, int width, int height, int bit_count, DWORD clr_us
         dib[40 + 4 * i + 1] = GetGValue(table[i]);
         dib[40 + 4 * i + 2] = GetRValue(table[i]);
     }
-    std::memcpy(dib + 40 + 4 * table.size(), rows.data(), rows.size());
+    if (!rows.empty()) std::memcpy(dib + 40 + 4 * table.size(), rows.data(), rows.size());
     image.data->dib = dib;
     image.data->row_size = static_cast<std::uint16_t>(row_size);
 }
@@ -207,6 +207,36 @@ TEST(Image, PaletteNeverReadsPastTheBlock) {
     image.make_palette();
     ASSERT_NE(image.data->palette, nullptr);
     EXPECT_EQ(image.data->palette->entries.size(), 2u);
+}
+
+// Nor is a device bitmap made from rows or a colour table that the block does not hold: such a
+// picture draws nothing.
+TEST(Image, DeviceBitmapNeverReadsPastTheBlock) {
+    struct Case {
+        const char* what;
+        int height;
+        DWORD clr_used;
+        std::vector<COLORREF> table;
+        std::vector<BYTE> rows;
+    } cases[] = {
+        {"rows placed after 5000 colours", 1, 5000, {kRed, kGreen}, {1, 0, 0, 0}},
+        {"three rows claimed, one held", 3, 2, {kRed, kGreen}, {1, 0, 0, 0}},
+        {"a 256-entry table claimed, two held", 1, 0, {kRed, kGreen}, {1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image image;
+        attach_dib(image, 1, c.height, 8, c.clr_used, c.table, c.rows, 4);
+        Target target(1, 1);
+        image.show(target.dc, 0, 0, 0, 0, 0, 0, SRCCOPY);
+        EXPECT_EQ(image.data->bitmap, nullptr);
+        EXPECT_MAP(target.map(kLegend), ".");
+    }
+    Image whole;  // the same picture with all it claims held is drawn
+    attach_dib(whole, 1, 1, 8, 2, {kRed, kGreen}, {1, 0, 0, 0}, 4);
+    Target target(1, 1);
+    whole.show(target.dc, 0, 0, 0, 0, 0, 0, SRCCOPY);
+    EXPECT_MAP(target.map(kLegend), "G");
 }
 
 TEST(Image, ReadingAgainReleasesTheOldPictureAndItsObjects) {
