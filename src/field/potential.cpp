@@ -1,6 +1,6 @@
 #include "field/potential.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define POLTRAX_POTENTIAL_AVX2 1
 #endif

@@ -82,8 +82,12 @@ TEST_F(MainWindowTest, PaintShowsPanelFrameAndTheViewFrom150) {
 
 TEST_F(MainWindowTest, EnlargingLowersTheOffsetsAndShrinkingKeepsThem) {
     const int t = GetSystemMetrics(SM_CXHTHUMB);
+    OldX = 300;  // an arrow on the screen: the repaint after the resize wipes it
+    OldY = 200;
     host.resize(900, 700);
     host.pump();
+    EXPECT_EQ(OldX, 0);
+    EXPECT_EQ(OldY, 0);
     EXPECT_EQ(w->ViewW, 900 - t - 100);
     EXPECT_EQ(w->ViewH, 700 - t);
     EXPECT_EQ(w->ScrollX, 800 - (900 - t - 100));  // 16

@@ -49,7 +49,8 @@ TEST_F(MainWindowTest, OtherCommandsLeaveToolChargeAndPictureAlone) {
 // (10, 340)-(90, 420); a tool command redraws nothing else.
 TEST_F(MainWindowTest, EveryCommandRepaintsTheToolPicture) {
     const int commands[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
-                            200, 201, 202, 203, 210, 300, 301, 302, 303, 400};
+                            200, 201, 202, 203, 210, 300, 301, 302, 303, 400,
+                            999};  // a number without a handler
     for (int command : commands) {
         SCOPED_TRACE(command);
         MarkScreen(10, 340);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,9 @@ TEST_F(ChargeSymbol, StaysInsideItsBoxAndTheDigitCell) {
         for (int x = 0; x < 64; ++x) {
             const bool in_disc_box = x >= CX - 7 && x <= CX + 7 && y >= CY - 7 && y <= CY + 7;
             const bool in_digit_cell = x >= CX + 11 && y >= CY - 10;
-            if (!in_disc_box && !in_digit_cell) EXPECT_EQ(At(x, y), SENTINEL) << x << "," << y;
+            if (!in_disc_box && !in_digit_cell) {
+                EXPECT_EQ(At(x, y), SENTINEL) << x << "," << y;
+            }
         }
     }
     // The disc reaches the edges of its 15-pixel box.
@@ -108,6 +111,64 @@ TEST_F(ChargeSymbol, StaysInsideItsBoxAndTheDigitCell) {
     EXPECT_NE(At(CX, CY - 7), SENTINEL);
     EXPECT_NE(At(CX, CY + 7), SENTINEL);
     EXPECT_GT(DigitPixels(BLUE), 0);
+}
+
+// The whole symbol: the disc outlined by the canvas's default black pen, then the digit's cell
+// in the large font, opaque white, one advance wide and 21 rows high at (x + 11, y - 10), its
+// glyph standing on the baseline 17 rows down.
+TEST_F(ChargeSymbol, DiscOutlineAndTheDigitCell) {
+    HFONT large = CreateFont(21, 0, 0, 0, 700, 0, 0, 0, 1, 5, 0, 2, 0x12, "Times New Roman");
+    ASSERT_NE(large, nullptr);
+    LargeFont = large;
+    HFONT old = SelectObject(dc, large);
+    const int advance = LOWORD(GetTextExtent(dc, "3", 1));
+    SelectObject(dc, old);
+    DrawCharge(3);
+    LargeFont = nullptr;
+    DeleteObject(large);
+
+    std::string disc;
+    for (int y = CY - 7; y <= CY + 7; ++y) {
+        for (int x = CX - 7; x <= CX + 7; ++x) {
+            const COLORREF p = At(x, y);
+            disc += p == 0 ? '#' : p == RED ? 'R' : p == WHITE ? 'W' : p == SENTINEL ? '.' : '?';
+        }
+        disc += '\n';
+    }
+    const std::string want =
+        ".....#####.....\n"
+        "...##RRRRR##...\n"
+        "..#RRRRRRRRR#..\n"
+        ".#RRRRRRRRRRR#.\n"
+        ".#RRRRWWWRRRR#.\n"
+        "#RRRRRWWWRRRRR#\n"
+        "#RRRWWWWWWWRRR#\n"
+        "#RRRWWWWWWWRRR#\n"
+        "#RRRWWWWWWWRRR#\n"
+        "#RRRRRWWWRRRRR#\n"
+        ".#RRRRWWWRRRR#.\n"
+        ".#RRRRRRRRRRR#.\n"
+        "..#RRRRRRRRR#..\n"
+        "...##RRRRR##...\n"
+        ".....#####.....\n";
+    EXPECT_EQ(disc, want) << "have\n" << disc << "want\n" << want;
+
+    int ink_bottom = -1;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = CX + 8; x < 64; ++x) {
+            const bool in_cell = x >= CX + 11 && x < CX + 11 + advance && y >= CY - 10 &&
+                                 y < CY - 10 + 21;
+            const COLORREF p = At(x, y);
+            if (!in_cell) {
+                EXPECT_EQ(p, SENTINEL) << x << "," << y;
+                continue;
+            }
+            EXPECT_TRUE(p == WHITE || p == RED) << x << "," << y;
+            if (p == RED) ink_bottom = std::max(ink_bottom, y);
+        }
+    }
+    EXPECT_EQ(ink_bottom, CY - 10 + 16);
+    EXPECT_EQ(dc->text_color, 0u);
 }
 
 TEST_F(ChargeSymbol, DigitOnlyForOneToFiveElementaryCharges) {
@@ -122,7 +183,9 @@ TEST_F(ChargeSymbol, DigitOnlyForOneToFiveElementaryCharges) {
         for (COLORREF& p : bitmap->bits) p = SENTINEL;
         DrawCharge(c.q);
         EXPECT_EQ(DigitPixels(c.colour) > 0, c.digit) << "q " << c.q;
-        if (!c.digit) EXPECT_EQ(DigitPixels(WHITE), 0) << "q " << c.q;
+        if (!c.digit) {
+            EXPECT_EQ(DigitPixels(WHITE), 0) << "q " << c.q;
+        }
     }
 }
 

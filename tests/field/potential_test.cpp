@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "field/ladunek.h"
@@ -112,6 +113,57 @@ TEST(GlobalPotential, EveryTableLengthAndEveryChargesOwnPixel) {
                 ASSERT_EQ(GlobalPotential(table, count, x, y), want)
                     << "count " << count << " at " << x << "," << y;
             }
+        }
+    }
+}
+
+// The potential written out from its definition, with no shared code: offsets rounded to single
+// precision, q / sqrt(dx^2 + dy^2) in double (0.71 q on the charge's own pixel) rounded to
+// single precision, and the running sum rounded after every addition in table order.
+float DefinedPotential(const ladunek* table, int count, int x, int y) {
+    float sum = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const float dx = static_cast<float>(static_cast<double>(static_cast<float>(x)) - table[i].x);
+        const float dy = static_cast<float>(static_cast<double>(static_cast<float>(y)) - table[i].y);
+        const double q = table[i].q;
+        const float v = dx == 0.0f && dy == 0.0f
+                            ? static_cast<float>(q * 0.71)
+                            : static_cast<float>(q / std::sqrt(static_cast<double>(dx) * dx +
+                                                               static_cast<double>(dy) * dy));
+        sum = static_cast<float>(static_cast<double>(v) + sum);
+    }
+    return sum;
+}
+
+TEST(GlobalPotential, MatchesTheDefinitionForAnySixteenBitTableAndAnyPixel) {
+    // Charges anywhere in 16 bits with any q, tables of every length, and pixels on the canvas,
+    // on and around charges, and as far off as a long walk or a wide view can reach.
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> any16(-32768, 32767);
+    std::uniform_int_distribution<int> count_of(0, MAX_CHARGES);
+    std::uniform_int_distribution<int> far(-120000, 120000);
+    std::uniform_int_distribution<int> canvas(0, 799);
+    std::uniform_int_distribution<int> near(-2, 2);
+    ladunek table[MAX_CHARGES] = {};
+    for (int round = 0; round < 4000; ++round) {
+        const int count = count_of(random);
+        for (int i = 0; i < count; ++i) table[i].Set(any16(random), any16(random), any16(random));
+        for (int k = 0; k < 16; ++k) {
+            int x, y;
+            switch (k % 4) {
+                case 0: x = canvas(random), y = canvas(random); break;
+                case 1: x = far(random), y = far(random); break;
+                case 2: x = any16(random), y = any16(random); break;
+                default: {
+                    const ladunek& c = table[count > 0 ? random() % count : 0];
+                    x = c.x + near(random), y = c.y + near(random);
+                }
+            }
+            const float have = GlobalPotential(table, count, x, y);
+            const float want = DefinedPotential(table, count, x, y);
+            ASSERT_EQ(std::memcmp(&have, &want, sizeof have), 0)
+                << std::hexfloat << "count " << count << " at " << x << "," << y << " have "
+                << have << " want " << want;
         }
     }
 }

@@ -73,6 +73,96 @@ TEST(Dig, SizeTwoTapersOutwardAndMiddleBarGrowsUp) {
     });
 }
 
+// The thick classes: size 5 with the minus lit (five strokes per bar, each shorter by one at
+// both ends than the one inside it) and size 3 with a 1 lit (three strokes, the outer two
+// shorter). The corners between bars stay open.
+TEST(Dig, ThickBarsTaperAtBothEnds) {
+    struct Case {
+        int size, symbol;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {5, -1, {
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbggggggggbbbbbbbbbbb",
+            "bbbbbbbbggggggggggbbbbbbbbbb",
+            "bbbbbbbggggggggggggbbbbbbbbb",
+            "bbbbbbgbggggggggggbgbbbbbbbb",
+            "bbbbbgggbggggggggbgggbbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbbgggb########bgggbbbbbbb",
+            "bbbbbbgb##########bgbbbbbbbb",
+            "bbbbbbb############bbbbbbbbb",
+            "bbbbbbgb##########bgbbbbbbbb",
+            "bbbbbgggb########bgggbbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbgggggbbbbbbbbgggggbbbbbb",
+            "bbbbbgggbggggggggbgggbbbbbbb",
+            "bbbbbbgbggggggggggbgbbbbbbbb",
+            "bbbbbbbggggggggggggbbggggggb",
+            "bbbbbbbbggggggggggbbbggggggb",
+            "bbbbbbbbbggggggggbbbbggggggb",
+            "bbbbbbbbbbbbbbbbbbbbbggggggb",
+            "bbbbbbbbbbbbbbbbbbbbbggggggb",
+            "bbbbbbbbbbbbbbbbbbbbbggggggb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        }},
+        {3, 1, {
+            "bbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbb",
+            "bbbbbbggggbbbbbbbb",
+            "bbbbbggggggbbbbbbb",
+            "bbbbgbggggb#bbbbbb",
+            "bbbgggbbbb###bbbbb",
+            "bbbgggbbbb###bbbbb",
+            "bbbgggbbbb###bbbbb",
+            "bbbgggbbbb###bbbbb",
+            "bbbgggbbbb###bbbbb",
+            "bbbbgbggggb#bbbbbb",
+            "bbbbbggggggbbbbbbb",
+            "bbbbgbggggb#bbbbbb",
+            "bbbgggbbbb###bbbbb",
+            "bbbgggbbbb###bbbbb",
+            "bbbgggbbbb###bbbbb",
+            "bbbgggbbbb###bbbbb",
+            "bbbgggbbbb###bbbbb",
+            "bbbbgbggggb#bbbbbb",
+            "bbbbbggggggbbggggb",
+            "bbbbbbggggbbbggggb",
+            "bbbbbbbbbbbbbggggb",
+            "bbbbbbbbbbbbbggggb",
+            "bbbbbbbbbbbbbbbbbb",
+        }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("size " + std::to_string(k.size));
+        dig d;
+        d.init(0, 0, k.size);
+        Canvas c(d.width, d.height);
+        d.draw(c.dc(), k.symbol, 0);
+        expect_map(c, k.want);
+    }
+}
+
 // One pixel of each bar of a size-1 digit at (0, 0), in bar order 0..7.
 constexpr int kProbe[8][2] = {{2, 4}, {2, 9}, {6, 4}, {6, 9}, {4, 2}, {4, 7}, {4, 12}, {8, 12}};
 

@@ -62,6 +62,20 @@ TEST(DisplayFormat, TableOfShownDigits) {
         {-0.000032f, "-3E-05", "----"},
         {100.0f, "___100", "_100"},
         {55.5f, "___55.5", "_55.5"},
+        // Rounding that carries into a new digit, in fixed and in exponent form.
+        {9.99995f, "____10", "__10"},
+        {9999.95f, "_10000", "_---"},
+        {0.0099995f, "___0.01", "_0.01"},
+        // The float's own binary value is rounded, not its shortest decimal: 1.23455f lies
+        // just below the half, 2.00005f just above it.
+        {1.23455f, "_1.2345", "_1.23"},
+        {2.00005f, "_2.0001", "___2"},
+        // The exponent form is chosen after rounding; its mantissa is cut, not rounded.
+        {std::nextafter(0.0001f, 0.0f), "_0.0001", "_---"},
+        {0.000099999f, "_9E-05", "_---"},
+        {-0.000099999f, "-9E-05", "----"},
+        {0.00001f, "_1E-05", "_---"},
+        {65535.0f, "_65535", "_---"},
         // The far ends of a float: the exponent still has two digits.
         {std::numeric_limits<float>::max(), "_3E_38", "_---"},
         {std::numeric_limits<float>::denorm_min(), "_1E-45", "_---"},
