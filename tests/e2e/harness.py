@@ -15,6 +15,7 @@ Standard library only. Every wait is bounded; everything started is stopped on e
         s.screenshot(window=s.program_windows()[-1])  # an open menu popup (black in root shots)
         shot.client(50, 460)             # (r, g, b) at a client point of that shot
         s.client_pixel(50, 460)          # the same, from a fresh screenshot
+        w, h, hot_x, hot_y, pixels = s.cursor()  # the pointer's shape on the X server
         s.wait_client_pixel(350, 200, (128, 128, 128))  # polls until it shows, or fails
         s.menu("o", "e")                 # alt+o, then the item's access letter
         s.menu("a", index=2)             # alt+a, then the third item (separators skipped)
@@ -31,6 +32,8 @@ Keys are xdotool key names ("Return", "Escape", "alt+p", "lstroke" for the Polis
 Failures raise HarnessError with what was seen.
 """
 
+import ctypes
+import ctypes.util
 import os
 import re
 import select
@@ -43,6 +46,7 @@ import time
 import zlib
 
 MAIN_TITLE = "Poltrax ver.1.0"
+CLIENT_NAME = "poltrax-client"
 SCREEN = (1280, 1024)
 
 
@@ -178,6 +182,14 @@ def parse_xwd(blob):
     return Shot(width, height, bytes(out))
 
 
+class _CursorImage(ctypes.Structure):
+    # XFixesCursorImage
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
 # ---------------------------------------------------------------------------------------------
 # The session
 
@@ -197,7 +209,7 @@ class Session:
         self.proc = None
         self.display = None
         self.main_id = None
-        self._menu_height = None
+        self._client_id = None
         self._started = []
 
     # -- lifetime ------------------------------------------------------------------------------
@@ -333,7 +345,7 @@ class Session:
         """Visible windows of the program other than the main one (menu popups, dialogs)."""
         out = self._x(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
                       check=False)
-        return [int(w) for w in out.split() if int(w) != self.main_id]
+        return [int(w) for w in out.split() if int(w) not in (self.main_id, self._client_id)]
 
     def wait_window(self, name_regex, timeout=20):
         """Waits until a visible window whose title matches is mapped; returns its id."""
@@ -345,15 +357,17 @@ class Session:
 
     def wait_main_window(self, timeout=30):
         self.main_id = self.wait_window("^" + re.escape(MAIN_TITLE) + "$", timeout)
-        # Settled: the window manager has framed it and the program has painted its client.
+        # Settled: the window manager has framed it, its size holds, and the program has
+        # painted its client area (the panel's black outline in the client's top-left pixel;
+        # the area shows white until the first paint).
         last = [None]
 
         def settled():
             self._check_running()
-            geometry = (self.outer_geometry(), self.window_geometry())
-            same = geometry == last[0] and self._find_menu_height() is not None
+            geometry = (self.outer_geometry(), self.window_geometry(), self.client_rect())
+            same = geometry == last[0]
             last[0] = geometry
-            return same
+            return same and self.client_pixel(0, 0) == (0, 0, 0)
         self._poll(settled, timeout, "the main window did not settle", interval=0.3)
         return self.main_id
 
@@ -376,28 +390,21 @@ class Session:
         left, right, top, bottom = self.frame_extents(window)
         return (x - left, y - top, w + left + right, h + top + bottom)
 
-    def _find_menu_height(self):
-        # The menu bar spans the window's top in one colour at its left edge, ended by a faint
-        # line; the client area starts below (it shows white until the program paints).
-        x, y, w, h = self.window_geometry()
-        shot = self.screenshot(with_origin=False)
-        bar = shot.pixel(x, y)
-        for dy in range(1, min(h, 60)):
-            here = shot.pixel(x, y + dy)
-            if here != bar:
-                # The bar ends in a faint line of its own (a shade near its colour).
-                below = shot.pixel(x, y + dy + 1)
-                if _near(here, bar, 40) and below != here:
-                    return dy + 1
-                return dy
-        return None
+    def client_window(self):
+        """The X window of the client area: the program gives it a window of its own, named
+        CLIENT_NAME, inside the main window (under the menu bar)."""
+        if self._client_id is None:
+            tree = self._x(["xwininfo", "-tree", "-id", str(self.main_id)])
+            m = re.search(r"^\s*(0x[0-9a-fA-F]+) \"" + re.escape(CLIENT_NAME) + "\"", tree,
+                          re.MULTILINE)
+            if not m:
+                raise HarnessError("the main window has no client window:\n" + tree)
+            self._client_id = int(m.group(1), 16)
+        return self._client_id
 
     def client_rect(self):
         """Screen x, y, width, height of the client area."""
-        if self._menu_height is None:
-            self._menu_height = self._poll(self._find_menu_height, 10, "no menu bar found")
-        x, y, w, h = self.window_geometry()
-        return (x, y + self._menu_height, w, h - self._menu_height)
+        return self.window_geometry(self.client_window())
 
     def to_screen(self, cx, cy):
         x, y, _, _ = self.client_rect()
@@ -475,6 +482,34 @@ class Session:
             shot.origin = (x, y)
         return shot
 
+    def cursor(self):
+        """The pointer's shape as the X server shows it now: (width, height, hot x, hot y,
+        pixels as bytes), read through the XFixes extension."""
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
+        xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.display.encode())
+        if not display:
+            raise HarnessError(f"cannot open {self.display} to read the cursor")
+        try:
+            image = xfixes.XFixesGetCursorImage(display)
+            if not image:
+                raise HarnessError("no cursor image")
+            c = image.contents
+            pixels = bytes(memoryview(
+                (ctypes.c_ulong * (c.width * c.height)).from_address(
+                    ctypes.addressof(c.pixels.contents))).cast("B"))
+            shape = (c.width, c.height, c.xhot, c.yhot, pixels)
+            x11.XFree(image)
+            return shape
+        finally:
+            x11.XCloseDisplay(display)
+
     def client_pixel(self, cx, cy):
         return self.screenshot().client(cx, cy)
 
@@ -510,6 +545,3 @@ class Session:
         except subprocess.TimeoutExpired:
             raise HarnessError(f"the program did not end within {timeout} s")
 
-
-def _near(a, b, tolerance):
-    return all(abs(p - q) <= tolerance for p, q in zip(a, b))

@@ -10,6 +10,7 @@ from harness import HarnessError, Session  # noqa: E402
 LIGHT_GREY = (192, 192, 192)
 MID_GREY = (128, 128, 128)
 WHITE = (255, 255, 255)
+BAR = 14  # the scroll bars' thickness in the desktop's style
 
 
 class MainWindow(unittest.TestCase):
@@ -32,7 +33,7 @@ class MainWindow(unittest.TestCase):
                 self.assertEqual(shot.client(303, 200), WHITE)
 
                 # The vertical bar's down arrow lies just above the horizontal bar.
-                s.click(cw - 7, ch - 14 - 5)
+                s.click(cw - BAR // 2, ch - BAR - 5)
                 s.wait_client_pixel(303, 200, MID_GREY)
                 self.assertEqual(s.client_pixel(303, 250), WHITE, "the axis left row 250")
 
@@ -43,6 +44,24 @@ class MainWindow(unittest.TestCase):
                 s.wait_until(lambda: not s.find_windows("^Poltrax$"), 10, "the box stayed open")
                 self.assertTrue(s.running())
                 self.assertEqual(s.client_pixel(303, 200), MID_GREY)
+
+                # Widening the client area to 900 leaves a view of 900 - t - 100 pixels, which
+                # lowers the horizontal offset from 150 to 800 - that view: the vertical axis
+                # (canvas x 400) moves from client x 350 to 400 + 100 - that offset, and the
+                # whole window is painted anew, the old place of the vertical bar included.
+                _, _, _, height = s.window_geometry()
+                s._x(["xdotool", "windowsize", str(s.main_id), "900", str(height)])
+                s.wait_until(lambda: s.client_rect()[2] == 900, 10, "the window kept its width")
+                axis = 400 + 100 - (800 - (900 - BAR - 100))
+                s.wait_client_pixel(axis, 30, MID_GREY)
+                shot = s.screenshot()
+                self.assertEqual(shot.client(350, 30), WHITE, "the axis left client x 350")
+                # Under the old bar now: the grid line at canvas x 550, dotted every 5 rows.
+                old_bar = 550 + 100 - (800 - (900 - BAR - 100))
+                self.assertGreaterEqual(old_bar, cw - BAR)
+                self.assertEqual(shot.client(old_bar, 30), LIGHT_GREY, "the old bar's place")
+                self.assertEqual(shot.client(old_bar, 31), WHITE, "between the grid's dots")
+                self.assertEqual(shot.client(303, 200), MID_GREY, "the vertical offset stays")
 
                 s.close_window()
                 box = s.wait_window("^Poltrax$")

@@ -385,6 +385,33 @@ TEST_F(QtHostScrollBar, FollowsTheProgramsPlaceRangeAndPosition) {
     EXPECT_GT(CurrentHost().scroll_bar_thickness(), 0);
 }
 
+TEST_F(QtHostScrollBar, MouseOverTheBarIsTheBarsNotTheWindows) {
+    // Qt passes what the bar does not take (a move it does not track, any press while its
+    // range is empty and it is disabled) on to the client widget; the program must not hear
+    // of it, as the bar covers that part of the client area.
+    Mouse(QEvent::MouseMove, Qt::NoButton, {5, 50}, widget);
+    bar->SetRange(0, 0);
+    ASSERT_FALSE(widget->isEnabled());
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, {5, 50}, widget);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {5, 50}, widget);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, {5, 50}, widget);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, {5, 50}, widget);
+    Mouse(QEvent::MouseMove, Qt::NoButton, {299, 50});
+    // A press the program heard keeps its release, wherever the pointer has gone since.
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, {299, 60});
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, {305, 60});
+    Pump();
+    std::vector<UINT> heard;
+    for (const Seen& s : window->seen)
+        if (s.key.kind == ResponseKey::Kind::Message && s.key.value >= WM_MOUSEMOVE &&
+            s.key.value <= WM_RBUTTONUP)
+            heard.push_back(s.key.value);
+    EXPECT_EQ(heard, (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    const auto moves = window->All(ResponseKey::Message(WM_MOUSEMOVE));
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(LOWORD(moves[0]->lparam), 299);
+}
+
 TEST_F(QtHostScrollBar, EachFinishedActionMovesOnceAndNotifiesOnce) {
     struct Case {
         QAbstractSlider::SliderAction action;

@@ -148,19 +148,27 @@ i128 ceil_div(i128 a, i128 b) {  // b > 0
 
 }  // namespace
 
+namespace {
+
+// Whether (x, y) lies on the context's surface and inside its clip; cheap enough for the
+// one-pixel writes of the inner loops.
+inline bool pixel_visible(const DeviceContext* hdc, const BitmapObject* s, int x, int y) {
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(s->width) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(s->height))
+        return false;
+    if (!hdc->clipped) return true;
+    Clip c;
+    c.rects = hdc->clip.data();
+    c.count = hdc->clip.size();
+    return c.in_rects(x, y);
+}
+
+}  // namespace
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     if (!hdc) return kInvalidColor;
     BitmapObject* s = hdc->surface;
-    if (!s) return kInvalidColor;
-    if (static_cast<unsigned>(x) >= static_cast<unsigned>(s->width) ||
-        static_cast<unsigned>(y) >= static_cast<unsigned>(s->height))
-        return kInvalidColor;
-    if (hdc->clipped) {
-        Clip c;
-        c.rects = hdc->clip.data();
-        c.count = hdc->clip.size();
-        if (!c.in_rects(x, y)) return kInvalidColor;
-    }
+    if (!s || !pixel_visible(hdc, s, x, y)) return kInvalidColor;
     color &= kColorMask;
     s->bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->width) + x] = color;
     touch(hdc, x, y, x + 1, y + 1);
@@ -170,15 +178,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC hdc, int x, int y) {
     if (!hdc || !hdc->surface) return kInvalidColor;
     const BitmapObject* s = hdc->surface;
-    if (static_cast<unsigned>(x) >= static_cast<unsigned>(s->width) ||
-        static_cast<unsigned>(y) >= static_cast<unsigned>(s->height))
-        return kInvalidColor;
-    if (hdc->clipped) {
-        Clip c;
-        c.rects = hdc->clip.data();
-        c.count = hdc->clip.size();
-        if (!c.in_rects(x, y)) return kInvalidColor;
-    }
+    if (!pixel_visible(hdc, s, x, y)) return kInvalidColor;
     return s->bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->width) + x];
 }
 

@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +53,9 @@ struct HostScrollBar {
 };
 
 namespace {
+
+// The desktop's name for the client area's own window.
+constexpr const char* kClientWindowName = "poltrax-client";
 
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -102,6 +106,9 @@ protected:
 private:
     void Mouse(QMouseEvent* event, bool down);
     QtHost& host_;
+    // The program heard the press of this button, so it hears its release too.
+    bool heard_left_ = false;
+    bool heard_right_ = false;
 };
 
 class MainWidget final : public QMainWindow {
@@ -208,19 +215,38 @@ void ClientWidget::resizeEvent(QResizeEvent* event) {
 
 void ClientWidget::Mouse(QMouseEvent* event, bool down) {
     UINT message = 0;
+    bool* heard = nullptr;
     switch (event->button()) {
-        case Qt::LeftButton: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-        case Qt::RightButton: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+        case Qt::LeftButton:
+            message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            heard = &heard_left_;
+            break;
+        case Qt::RightButton:
+            message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            heard = &heard_right_;
+            break;
         default: return;
     }
-    host_.Mouse(message, event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    if (down) {
+        // A press on a scroll bar is the bar's, also when the bar is disabled (its range
+        // empty) and Qt passes the press on to its parent.
+        *heard = childAt(at) == nullptr;
+        if (!*heard) return;
+    } else {
+        // A release goes with the press the program heard, wherever the pointer is now.
+        if (!*heard) return;
+        *heard = false;
+    }
+    host_.Mouse(message, at);
 }
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     // While a button is held Qt keeps sending moves from outside the widget; the program only
-    // ever hears of moves over its client area.
+    // ever hears of moves over its client area. Moves over a scroll bar belong to the bar, as
+    // any control's own mouse messages do, even where Qt passes them on to the parent.
     const QPoint at = event->position().toPoint();
-    if (!rect().contains(at)) return;
+    if (!rect().contains(at) || childAt(at) != nullptr) return;
     host_.Mouse(WM_MOUSEMOVE, at);
 }
 
@@ -261,6 +287,8 @@ bool ScrollEndFilter::eventFilter(QObject* watched, QEvent* event) {
 
 QtHost::QtHost(int& argc, char** argv) {
     app_ = std::make_unique<QApplication>(argc, argv);
+    // Only the client area needs a desktop window of its own; the menu bar beside it need not.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // One look everywhere, so the scroll-bar thickness and the menu bar do not depend on the
     // desktop's theme.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
@@ -305,6 +333,14 @@ void QtHost::create_main_window(HWND window, const std::string& caption, const R
     window_->move(outer.left, outer.top);
     window_->resize(std::max(1, outer.right - outer.left), std::max(1, outer.bottom - outer.top));
     window_->layout()->activate();
+    // The client area is a window of its own on the desktop, under a name of its own, so that
+    // tools outside the program (the end-to-end tests among them) find its exact place on the
+    // screen instead of guessing where the menu bar ends. Made once the frame has its place,
+    // which the desktop then keeps.
+    client_->setAttribute(Qt::WA_NativeWindow);
+    client_->winId();
+    if (QWindow* native = client_->windowHandle())
+        native->setTitle(QString::fromLatin1(kClientWindowName));
     for (auto& bar : bars_) MakeScrollBarWidget(*bar);
 }
 
