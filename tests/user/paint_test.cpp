@@ -60,6 +60,38 @@ TEST_F(WindowTest, ErasesWithTheClassBackgroundOnlyWhenAsked) {
     EXPECT_MAP(Map(), "...ooo", ".....o", "...ooo");
 }
 
+// A paint handler that sets or removes a clip of its own still reaches only what was
+// invalidated.
+class ReclippingWnd : public TestWnd {
+public:
+    using TestWnd::TestWnd;
+    HRGN own = nullptr;
+    void Paint(HDC hdc, PAINTSTRUCT& paint) override {
+        SelectClipRgn(hdc, own);
+        TestWnd::Paint(hdc, paint);
+    }
+};
+
+TEST_F(WindowTest, ClipsOfThePaintHandlerStayInsideTheInvalidArea) {
+    host.set_client_size(6, 3);
+    auto* reclipping = new ReclippingWnd(log, &destroyed);
+    window = reclipping;
+    ASSERT_TRUE(window->Create());
+    window->Show(SW_SHOWNORMAL);
+    host.pump();
+    FillSentinel();
+    RECT invalid{1, 0, 4, 2};
+    InvalidateRect(window->HWindow, &invalid, FALSE);
+    host.pump();  // the handler removes the clip
+    EXPECT_MAP(Map(), "o###oo", "o###oo", "oooooo");
+    FillSentinel();
+    reclipping->own = CreateRectRgn(2, 1, 6, 3);
+    InvalidateRect(window->HWindow, &invalid, FALSE);
+    host.pump();  // the handler's region reaches beyond the invalid area
+    EXPECT_MAP(Map(), "oooooo", "oo##oo", "oooooo");
+    DeleteObject(reclipping->own);
+}
+
 TEST_F(WindowTest, InvalidationOutsideTheClientAreaPaintsNothing) {
     MakeWindow(4, 4);
     window->paints = 0;

@@ -99,6 +99,11 @@ struct DeviceContext {
     // Clip in surface coordinates. Without clip rectangles only the surface's bounds clip.
     bool clipped = false;
     std::vector<RECT> clip;            // a union of rectangles; empty with clipped set clips all
+    // The part of the surface the window layer lets this context reach at all (the area being
+    // painted); the program's own clip always lies inside it, and removing that clip falls back
+    // to it. Not limited for memory contexts and window contexts from GetDC.
+    bool visible_limited = false;
+    std::vector<RECT> visible;
     // Where the primitives may have drawn since this was last reset, as one bounding rectangle
     // in surface coordinates; the window layer presents it when a context is released.
     RECT touched{};

@@ -347,14 +347,24 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
 int SelectClipRgn(HDC hdc, HRGN region) {
     if (!hdc) return ERROR;
     if (!region) {
-        hdc->clipped = false;
-        hdc->clip.clear();
-        return SIMPLEREGION;
+        // Removing the program's clip leaves the window layer's limit in force.
+        hdc->clipped = hdc->visible_limited;
+        hdc->clip = hdc->visible_limited ? hdc->visible : std::vector<RECT>{};
+        return hdc->visible_limited ? region_kind(hdc->clip) : SIMPLEREGION;
     }
     hdc->clip.clear();
     for (const RECT& r : region->rects) {
         RECT q = normalised(r.left, r.top, r.right, r.bottom);
-        if (q.left < q.right && q.top < q.bottom) hdc->clip.push_back(q);
+        if (q.left >= q.right || q.top >= q.bottom) continue;
+        if (!hdc->visible_limited) {
+            hdc->clip.push_back(q);
+            continue;
+        }
+        for (const RECT& v : hdc->visible) {
+            RECT both{std::max(q.left, v.left), std::max(q.top, v.top), std::min(q.right, v.right),
+                      std::min(q.bottom, v.bottom)};
+            if (both.left < both.right && both.top < both.bottom) hdc->clip.push_back(both);
+        }
     }
     hdc->clipped = true;
     return region_kind(hdc->clip);

@@ -112,6 +112,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     HDC hdc = MakeContext(hwnd, w->surface);
     if (!hdc) return nullptr;
     // Painting reaches only the area that was invalidated.
+    hdc->visible_limited = true;
+    hdc->visible = w->update;
     hdc->clipped = true;
     hdc->clip = w->update;
     if (w->erase_pending) {
