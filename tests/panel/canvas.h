@@ -74,14 +74,14 @@ inline std::string joined(const std::vector<std::string>& rows) {
 }
 
 // "5. 1# 4." -> ".....#....": counts and codes, for long scan lines.
-inline std::string runs(const std::string& spec) {
+inline std::string runs(const std::string& pattern) {
     std::string out;
     std::size_t i = 0;
-    while (i < spec.size()) {
-        if (spec[i] == ' ') { ++i; continue; }
+    while (i < pattern.size()) {
+        if (pattern[i] == ' ') { ++i; continue; }
         int count = 0;
-        while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') count = count * 10 + (spec[i++] - '0');
-        out.append(static_cast<std::size_t>(count), spec[i++]);
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') count = count * 10 + (pattern[i++] - '0');
+        out.append(static_cast<std::size_t>(count), pattern[i++]);
     }
     return out;
 }
