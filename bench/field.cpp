@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <functional>
 
 #include "field/equipotential.h"

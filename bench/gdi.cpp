@@ -112,4 +112,25 @@ void BM_LongLineTo(benchmark::State& state) {
 }
 BENCHMARK(BM_LongLineTo);
 
+// The same pixels by the plain Bresenham walk over a plain array.
+void BM_LongLine_PlainArray(benchmark::State& state) {
+    std::vector<std::uint32_t> pixels(kSide * kSide);
+    const int dx = kSide - 1, dy = kSide / 3;
+    for (auto _ : state) {
+        int y = 0, error = 2 * dy - dx;
+        for (int x = 0; x < dx; ++x) {
+            pixels[y * kSide + x] = 0;
+            if (error > 0) {
+                ++y;
+                error -= 2 * dx;
+            }
+            error += 2 * dy;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * (kSide - 1));
+}
+BENCHMARK(BM_LongLine_PlainArray);
+
 }  // namespace

@@ -13,12 +13,6 @@
 
 namespace {
 
-const IconResource* FindIcon(const char* name) {
-    for (const IconResource* icon : ProgramInstance()->icons)
-        if (icon && icon->name && std::strcmp(icon->name, name) == 0) return icon;
-    return nullptr;
-}
-
 int Digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -43,11 +37,7 @@ int main(int argc, char** argv) {
         }
         scale = static_cast<int>(value);
     }
-    const IconResource* icon = FindIcon("ProgramIcon");
-    if (!icon) {
-        std::fputs("poltrax_icon: the program has no icon \"ProgramIcon\"\n", stderr);
-        return 2;
-    }
+    const IconResource* icon = &ProgramIconResource;
 
     constexpr int kSide = 32;
     BitmapObject picture;

@@ -5,15 +5,11 @@
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
-namespace {
-
 // The panel pictures by index: readout labels 0..6, tool pictures 7..10, busy pictures 11, 12.
 const char* const kPictureFiles[13] = {
     "g001.gif", "g002.gif", "g003.gif", "g004.gif", "g005.gif", "g006.gif", "g007.gif",
     "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif",
 };
-
-}  // namespace
 
 void LoadPictures() {
     for (auto& picture : Gif) picture = new GIFImage;

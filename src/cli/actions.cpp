@@ -8,17 +8,13 @@
 
 namespace {
 
-// Menu commands of the program's menu that the actions choose.
-constexpr int kChargePlus1 = 104;  // "+1 ładunek elementarny": tool 1, NewQ = +1
-constexpr int kEquipotentialTool = 200;
-constexpr int kRemoveAllCharges = 110;
-constexpr int kRemoveLastCharge = 111;
-constexpr int kClearLines = 210;
+// "+1 ładunek elementarny": tool 1 with NewQ = +1.
+constexpr int kChargePlus1 = CM_CHARGE_FIRST + 4;
 
 // The charge menu offers +5..+1 as 100..104 and -1..-5 as 105..109; 0 when Q is not on it.
 int ChargeCommand(int q) {
-    if (q >= 1 && q <= 5) return 105 - q;
-    if (q <= -1 && q >= -5) return 104 - q;
+    if (q >= 1 && q <= 5) return CM_CHARGE_FIRST + 5 - q;
+    if (q <= -1 && q >= -5) return CM_CHARGE_FIRST + 4 - q;
     return 0;
 }
 
@@ -45,7 +41,7 @@ bool PlayCharge(ActionTarget& target, const ActionArguments& a) {
 }
 
 bool PlayEquipotential(ActionTarget& target, const ActionArguments& a) {
-    target.command(kEquipotentialTool);
+    target.command(CM_VLINES);
     return target.click_canvas(a.numbers[0], a.numbers[1]);
 }
 
@@ -64,10 +60,10 @@ const std::vector<ActionEntry>& Actions() {
         {"--equipotential", "X,Y", "trace the equipotential line through (X, Y)", ParsePoint,
          PlayEquipotential},
         {"--clear-lines", nullptr, "remove every drawn line, keep the charges", nullptr,
-         PlayCommand<kClearLines>},
+         PlayCommand<CM_CLEAR>},
         {"--remove-last", nullptr, "remove the charge placed last", nullptr,
-         PlayCommand<kRemoveLastCharge>},
-        {"--remove-all", nullptr, "remove every charge", nullptr, PlayCommand<kRemoveAllCharges>},
+         PlayCommand<CM_REMOVELASTQ>},
+        {"--remove-all", nullptr, "remove every charge", nullptr, PlayCommand<CM_REMOVEALLQ>},
     };
     return table;
 }

@@ -11,7 +11,6 @@ class TMainWnd;
 // The values an action's argument was read into.
 struct ActionArguments {
     std::vector<int> numbers;
-    std::string text;
 };
 
 // What an action may do to the window while it plays. Everything goes through the window's own

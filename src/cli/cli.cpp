@@ -10,7 +10,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/mainwnd.h"
 #include "app/winmain.h"
 #include "cli/actions.h"
 #include "cli/render_host.h"
@@ -117,11 +116,8 @@ std::optional<std::string> Anchor(std::string& path) {
 
 bool HoldsPictures(const fs::path& folder) {
     std::error_code error;
-    for (int k = 1; k <= 13; ++k) {
-        char name[16];
-        std::snprintf(name, sizeof name, "g%03d.gif", k);
+    for (const char* name : kPictureFiles)
         if (fs::is_regular_file(folder / name, error)) return true;
-    }
     return false;
 }
 

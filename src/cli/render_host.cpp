@@ -42,10 +42,10 @@ bool RenderHost::wait_for_input() {
     go_home();
     if (closing_) return false;  // the window would not close: nothing more can come
     if (!main_window_exists()) return false;
-    while (failure_.empty() && next_ < plan_.size()) {
+    if (failure_.empty() && next_ < plan_.size()) {
         const PlannedAction& step = plan_[next_++];
-        if (!step.action->play(*this, step.arguments)) break;
-        return true;  // its messages are queued; the loop comes back once they are handled
+        // Its messages are queued; the loop comes back once they are handled.
+        if (step.action->play(*this, step.arguments)) return true;
     }
     if (failure_.empty()) {
         const TMainWnd& w = window();
@@ -62,11 +62,10 @@ void RenderHost::close_window() {
     PostMessage(main_window(), WM_CLOSE, 0, 0);
 }
 
-int RenderHost::message_box(const std::string& text, const std::string& caption, UINT style) {
+int RenderHost::message_box(const std::string& text, const std::string&, UINT style) {
     if (closing_) return IDYES;  // "do you want to end?", asked because this host closes
     // Any other box is the program refusing what an action asked: the run stops with its text.
     fail(OneLine(text));
-    (void)caption;
     if ((style & 0x000F) == MB_YESNO) return IDNO;
     if ((style & 0x000F) == MB_OKCANCEL) return IDCANCEL;
     return IDOK;

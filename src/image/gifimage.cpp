@@ -181,10 +181,7 @@ int GIFImage::decode(std::istream& in) {
 
     clear_code = static_cast<std::uint16_t>(1u << min_code_size);
     end_code = static_cast<std::uint16_t>(clear_code + 1);
-    next_code = static_cast<std::uint16_t>(clear_code + 2);
-    code_size = static_cast<std::uint16_t>(min_code_size + 1);
-    code_limit = static_cast<std::uint16_t>(1u << code_size);
-    code_mask = static_cast<std::uint16_t>(code_limit - 1);
+    restart_codes();
 
     process_gif(in, pixels);
 
@@ -268,10 +265,7 @@ void GIFImage::process_gif(std::istream& in, unsigned char* pixel_buffer) {
 
                 if (code == end_code) return;
                 if (code == clear_code) {
-                    code_size = static_cast<std::uint16_t>(min_code_size + 1);
-                    next_code = static_cast<std::uint16_t>((1u << min_code_size) + 2);
-                    code_limit = static_cast<std::uint16_t>(1u << code_size);
-                    code_mask = static_cast<std::uint16_t>(code_limit - 1);
+                    restart_codes();
                     stack_count = 0;
                     old_code = kNoCode;
                     continue;
@@ -326,6 +320,13 @@ void GIFImage::process_gif(std::istream& in, unsigned char* pixel_buffer) {
         }
         if (got != size) return;  // the file ended inside this sub-block
     }
+}
+
+void GIFImage::restart_codes() {
+    code_size = static_cast<std::uint16_t>(min_code_size + 1);
+    next_code = static_cast<std::uint16_t>((1u << min_code_size) + 2);
+    code_limit = static_cast<std::uint16_t>(1u << code_size);
+    code_mask = static_cast<std::uint16_t>(code_limit - 1);
 }
 
 void GIFImage::add_to_image(unsigned char* pixel_buffer, unsigned short value) {

@@ -60,6 +60,8 @@ public:
 private:
     bool prepare();
     int decode(std::istream& in);
+    // The code width and the next free entry as they are after a clear code.
+    void restart_codes();
     void free_work();
     std::uint16_t image_width() const;
     std::uint16_t image_height() const;

@@ -10,6 +10,7 @@
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 #include "image/image.h"
+#include "panel/frames.h"
 
 namespace {
 

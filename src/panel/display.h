@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "panel/dig.h"
-#include "panel/frames.h"
 #include "platform/user/user.h"
 
 class display {

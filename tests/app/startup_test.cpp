@@ -1,6 +1,7 @@
 // Start-up, the window's construction and layout, and the ways of ending the program.
 
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/winmain.h"
 #include "fixture.h"

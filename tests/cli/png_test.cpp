@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "png/png_file.h"
 

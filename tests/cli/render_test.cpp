@@ -232,10 +232,11 @@ TEST(Actions, KeepTheirMeaningAgainstSimplerLayouts) {
 TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
     // Run where there are no pictures, as the window below reads none.
     Scratch scratch("window");
-    Outcome o = RenderIn(scratch.path(), {"--render", "--charge", "400,400,-3", "--charge", "60,170,7", "--charge",
-                        "420,300,4", "--equipotential", "450,400", "--remove-last",
-                        "--equipotential", "380,380", "-o", scratch / "canvas.png", "--window",
-                        scratch / "window.png"});
+    Outcome o = RenderIn(scratch.path(),
+                         {"--render", "--charge", "400,400,-3", "--charge", "60,170,7", "--charge",
+                          "420,300,4", "--equipotential", "450,400", "--remove-last",
+                          "--equipotential", "380,380", "-o", scratch / "canvas.png", "--window",
+                          scratch / "window.png"});
     ASSERT_EQ(o.status, 0) << o.err;
 
     HeadlessHost host;

@@ -2,7 +2,10 @@
 
 Standard library only. Every wait is bounded; everything started is stopped on exit.
 
-    from harness import Session, Shot
+    from harness import Session, Shot, running_program
+
+    with running_program("name") as s:   # a Session, the program started, its window settled;
+        ...                              # on a failure, a screen shot and the program's log
 
     with Session() as s:                 # program and pictures folder from the environment
         s.start()                        # POLTRAX_PROGRAM, POLTRAX_PICTURES (set by CTest)
@@ -19,19 +22,22 @@ Standard library only. Every wait is bounded; everything started is stopped on e
         s.wait_client_pixel(350, 200, (128, 128, 128))  # polls until it shows, or fails
         s.menu("o", "e")                 # alt+o, then the item's access letter
         s.menu("a", index=2)             # alt+a, then the third item (separators skipped)
+        s.resize(900, 480)               # the main window's own size, frame not counted
         s.close_window()                 # the close box, via wmctrl -c
-        box = s.wait_window("^Poltrax$") # a message box by its caption (regular expression)
+        box = s.wait_window(QUESTION)    # a message box by its caption (regular expression)
         s.answer("Return", box)          # activate the box and press its default button
         status = s.wait_exit()           # the program's exit status
-        s.wait_until(lambda: not s.find_windows("^Poltrax$"), 10, "box still open")
+        status = s.quit()                # all three: close box, "Tak", the exit status
+        s.wait_until(lambda: not s.find_windows(QUESTION), 10, "box still open")
         s.save_failure_shot("name")      # PNG in POLTRAX_E2E_SHOTS (the build folder), path
 
-    shot.save_png(path); Shot.load_png(path) reads it back; shot.pixel(x, y) screen pixels.
+    shot.save_png(path) writes it as a PNG; shot.pixel(x, y) reads screen pixels.
 
 Keys are xdotool key names ("Return", "Escape", "alt+p", "lstroke" for the Polish letter).
 Failures raise HarnessError with what was seen.
 """
 
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -41,11 +47,13 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
 
 MAIN_TITLE = "Poltrax ver.1.0"
+QUESTION = "^Poltrax$"  # the caption of the program's message boxes
 CLIENT_NAME = "poltrax-client"
 SCREEN = (1280, 1024)
 
@@ -93,55 +101,6 @@ class Shot:
             f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 6)))
             f.write(chunk(b"IEND", b""))
         return path
-
-    @staticmethod
-    def load_png(path):
-        """Reads 8-bit RGB or RGBA PNGs without interlacing (what save_png and most tools write)."""
-        with open(path, "rb") as f:
-            blob = f.read()
-        if blob[:8] != b"\x89PNG\r\n\x1a\n":
-            raise HarnessError(f"{path}: not a PNG")
-        pos, idat, width = 8, bytearray(), 0
-        while pos < len(blob):
-            (length,) = struct.unpack(">I", blob[pos:pos + 4])
-            kind = blob[pos + 4:pos + 8]
-            body = blob[pos + 8:pos + 8 + length]
-            pos += 12 + length
-            if kind == b"IHDR":
-                width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-                if depth != 8 or colour not in (2, 6) or interlace:
-                    raise HarnessError(f"{path}: only 8-bit RGB/RGBA PNGs are read")
-                channels = 3 if colour == 2 else 4
-            elif kind == b"IDAT":
-                idat += body
-        raw = zlib.decompress(bytes(idat))
-        stride = width * channels
-        out, prev = bytearray(), bytearray(stride)
-        for y in range(height):
-            kind = raw[y * (stride + 1)]
-            line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-            for i in range(stride):
-                a = line[i - channels] if i >= channels else 0
-                b = prev[i]
-                c = prev[i - channels] if i >= channels else 0
-                if kind == 1:
-                    line[i] = (line[i] + a) & 0xFF
-                elif kind == 2:
-                    line[i] = (line[i] + b) & 0xFF
-                elif kind == 3:
-                    line[i] = (line[i] + (a + b) // 2) & 0xFF
-                elif kind == 4:
-                    p = a + b - c
-                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                    pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                    line[i] = (line[i] + pred) & 0xFF
-            prev = line
-            if channels == 3:
-                out += line
-            else:
-                for i in range(0, stride, 4):
-                    out += line[i:i + 3]
-        return Shot(width, height, bytes(out))
 
 
 def parse_xwd(blob):
@@ -429,9 +388,6 @@ class Session:
         self.move(cx, cy)
         self._x(["xdotool", "mouseup", str(button)])
 
-    def click_screen(self, sx, sy, button=1):
-        self._x(["xdotool", "mousemove", str(sx), str(sy), "click", str(button)])
-
     def activate(self, window=None):
         self._x(["xdotool", "windowactivate", "--sync", str(window or self.main_id)],
                 check=False)
@@ -440,9 +396,6 @@ class Session:
         if window is not None:
             self.activate(window)
         self._x(["xdotool", "key", "--delay", "60"] + list(keys))
-
-    def type_text(self, text):
-        self._x(["xdotool", "type", "--delay", "30", text])
 
     def menu(self, title_letter, item_letter=None, index=None):
         """Opens a menu by its title's access letter, then chooses an item by its letter or
@@ -463,6 +416,9 @@ class Session:
 
     def close_window(self):
         self._x(["wmctrl", "-c", MAIN_TITLE])
+
+    def resize(self, width, height):
+        self._x(["xdotool", "windowsize", str(self.main_id), str(width), str(height)])
 
     # -- screen --------------------------------------------------------------------------------
 
@@ -544,4 +500,26 @@ class Session:
             return self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise HarnessError(f"the program did not end within {timeout} s")
+
+    def quit(self):
+        """Closes the main window, answers the question with its default button ("Tak") and
+        returns the program's exit status."""
+        self.close_window()
+        self.answer("Return", self.wait_window(QUESTION))
+        return self.wait_exit()
+
+
+@contextlib.contextmanager
+def running_program(name):
+    """A Session with the program started and its main window settled. A failure inside saves
+    the screen as poltrax-e2e-NAME.png and prints the program's log before it goes on."""
+    with Session() as s:
+        s.start()
+        try:
+            s.wait_main_window()
+            yield s
+        except AssertionError:  # failed checks, and every HarnessError
+            print("screen:", s.save_failure_shot(name), file=sys.stderr)
+            print(s.program_log(), file=sys.stderr)
+            raise
 

@@ -5,7 +5,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import HarnessError, Session  # noqa: E402
+from harness import QUESTION, running_program  # noqa: E402
 
 WHITE = (255, 255, 255)
 BLUE = (0, 0, 255)
@@ -22,36 +22,27 @@ def digit_pixels(shot, colour):
 
 class Charges(unittest.TestCase):
     def test_minus_three_from_the_menu_then_remove_all_then_quit(self):
-        with Session() as s:
-            s.start()
-            try:
-                s.wait_main_window()
-                s.menu("a", index=7)  # "-3 ładunki elementarne"
-                s.click(X, Y)
-                s.wait_client_pixel(X, Y - 5, BLUE)
-                shot = s.screenshot()
-                self.assertEqual(shot.client(X, Y), WHITE, "the minus bar")
-                self.assertEqual(shot.client(X, Y - 3), BLUE, "no upright: a minus")
-                self.assertEqual(shot.client(X - 5, Y), BLUE)
-                self.assertGreater(digit_pixels(shot, BLUE), 15, "a blue 3 beside the disc")
+        with running_program("charges") as s:
+            s.menu("a", index=7)  # "-3 ładunki elementarne"
+            s.click(X, Y)
+            s.wait_client_pixel(X, Y - 5, BLUE)
+            shot = s.screenshot()
+            self.assertEqual(shot.client(X, Y), WHITE, "the minus bar")
+            self.assertEqual(shot.client(X, Y - 3), BLUE, "no upright: a minus")
+            self.assertEqual(shot.client(X - 5, Y), BLUE)
+            self.assertGreater(digit_pixels(shot, BLUE), 15, "a blue 3 beside the disc")
 
-                s.menu("a", "w")  # "Usuń wszystkie ładunki"
-                s.wait_client_pixel(X, Y - 5, WHITE)
-                self.assertEqual(digit_pixels(s.screenshot(), BLUE), 0)
+            s.menu("a", "w")  # "Usuń wszystkie ładunki"
+            s.wait_client_pixel(X, Y - 5, WHITE)
+            self.assertEqual(digit_pixels(s.screenshot(), BLUE), 0)
 
-                s.menu("p", "k")  # "Koniec pracy" asks first
-                box = s.wait_window("^Poltrax$")
-                s.answer("Escape", box)
-                s._poll(lambda: not s.find_windows("^Poltrax$"), 10, "the box stayed open")
-                self.assertTrue(s.running())
-                s.menu("p", "k")
-                box = s.wait_window("^Poltrax$")
-                s.answer("Return", box)
-                self.assertEqual(s.wait_exit(), 0)
-            except (HarnessError, AssertionError):
-                print("screen:", s.save_failure_shot("charges"), file=sys.stderr)
-                print(s.program_log(), file=sys.stderr)
-                raise
+            s.menu("p", "k")  # "Koniec pracy" asks first
+            s.answer("Escape", s.wait_window(QUESTION))
+            s.wait_until(lambda: not s.find_windows(QUESTION), 10, "the box stayed open")
+            self.assertTrue(s.running())
+            s.menu("p", "k")
+            s.answer("Return", s.wait_window(QUESTION))
+            self.assertEqual(s.wait_exit(), 0)
 
 
 if __name__ == "__main__":

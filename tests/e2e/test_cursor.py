@@ -6,7 +6,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import HarnessError, Session  # noqa: E402
+from harness import running_program  # noqa: E402
 
 Y = 200
 
@@ -22,42 +22,32 @@ TOOLS = (
 
 class Cursor(unittest.TestCase):
     def test_panel_edge_and_tool_cursors(self):
-        with Session() as s:
-            s.start()
-            try:
-                s.wait_main_window()
+        with running_program("cursor") as s:
+            arrow = previous = None
+            seen = {}
+            for name, menu, hot in TOOLS:
+                if menu is not None:
+                    s.menu(menu[0], **menu[1])
+                # The shape follows the pointer's moves; wait for each to show.
+                s.move(120, Y)
+                tool = s.wait_until(
+                    lambda: (lambda c: c if c[2:4] == hot and c != previous else None)(
+                        s.cursor()), 5, f"{name}: no new cursor with hot spot {hot}")
+                self.assertEqual(tool[:2], (32, 32), f"{name}: the program's own cursor")
+                s.move(100, Y)
+                edge = s.wait_until(lambda: (lambda c: c if c != tool else None)(s.cursor()),
+                                    5, f"{name}: x 100 still shows the tool's cursor")
+                if arrow is None:
+                    arrow = edge
+                self.assertEqual(edge, arrow, f"{name}: x 100 shows the arrow")
+                s.move(101, Y)
+                s.wait_until(lambda: s.cursor() == tool, 5,
+                             f"{name}: x 101 does not show the tool's cursor")
+                seen[name] = previous = tool
+            pictures = {shape[4] for shape in seen.values()}
+            self.assertEqual(len(pictures), 4, "four tools, four different cursors")
 
-                arrow = previous = None
-                seen = {}
-                for name, menu, hot in TOOLS:
-                    if menu is not None:
-                        s.menu(menu[0], **menu[1])
-                    # The shape follows the pointer's moves; wait for each to show.
-                    s.move(120, Y)
-                    tool = s.wait_until(
-                        lambda: (lambda c: c if c[2:4] == hot and c != previous else None)(
-                            s.cursor()), 5, f"{name}: no new cursor with hot spot {hot}")
-                    self.assertEqual(tool[:2], (32, 32), f"{name}: the program's own cursor")
-                    s.move(100, Y)
-                    edge = s.wait_until(lambda: (lambda c: c if c != tool else None)(s.cursor()),
-                                        5, f"{name}: x 100 still shows the tool's cursor")
-                    if arrow is None:
-                        arrow = edge
-                    self.assertEqual(edge, arrow, f"{name}: x 100 shows the arrow")
-                    s.move(101, Y)
-                    s.wait_until(lambda: s.cursor() == tool, 5,
-                                 f"{name}: x 101 does not show the tool's cursor")
-                    seen[name] = previous = tool
-                pictures = {shape[4] for shape in seen.values()}
-                self.assertEqual(len(pictures), 4, "four tools, four different cursors")
-
-                s.close_window()
-                s.answer("Return", s.wait_window("^Poltrax$"))
-                self.assertEqual(s.wait_exit(), 0)
-            except (HarnessError, AssertionError):
-                print("screen:", s.save_failure_shot("cursor"), file=sys.stderr)
-                print(s.program_log(), file=sys.stderr)
-                raise
+            self.assertEqual(s.quit(), 0)
 
 
 if __name__ == "__main__":

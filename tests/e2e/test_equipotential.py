@@ -5,7 +5,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import HarnessError, Session  # noqa: E402
+from harness import running_program  # noqa: E402
 
 BLUE = (0, 0, 255)
 
@@ -32,32 +32,23 @@ def enclosed(shot, inside):
 
 class Equipotential(unittest.TestCase):
     def test_closed_curve_around_a_charge(self):
-        with Session() as s:
-            s.start()
-            try:
-                s.wait_main_window()
-                s.click(CX, CY)  # tool 1 with +1 from the start
-                s.wait_client_pixel(CX, CY - 5, (255, 0, 0))
-                s.menu("o", "e")  # "Linie ekwipotencjalne"
-                s.click(*START)
-                s.wait_client_pixel(*START, BLUE)
-                shot = s.screenshot()
-                blue = sum(shot.client(x, y) == BLUE
-                           for y in range(CY - BOX, CY + BOX) for x in range(CX - BOX, CX + BOX))
-                self.assertGreater(blue, 300)
-                for point in ((CX - 50, CY), (CX, CY - 50), (CX, CY + 50)):
-                    self.assertTrue(any(shot.client(point[0] + d, point[1]) == BLUE or
-                                        shot.client(point[0], point[1] + d) == BLUE
-                                        for d in (-1, 0, 1)), point)
-                self.assertTrue(enclosed(shot, (CX, CY + 30)), "the curve is not closed")
-                self.assertFalse(enclosed(shot, (CX, CY + 60)), "outside the curve")
-                s.close_window()
-                s.answer("Return", s.wait_window("^Poltrax$"))
-                self.assertEqual(s.wait_exit(), 0)
-            except (HarnessError, AssertionError):
-                print("screen:", s.save_failure_shot("equipotential"), file=sys.stderr)
-                print(s.program_log(), file=sys.stderr)
-                raise
+        with running_program("equipotential") as s:
+            s.click(CX, CY)  # tool 1 with +1 from the start
+            s.wait_client_pixel(CX, CY - 5, (255, 0, 0))
+            s.menu("o", "e")  # "Linie ekwipotencjalne"
+            s.click(*START)
+            s.wait_client_pixel(*START, BLUE)
+            shot = s.screenshot()
+            blue = sum(shot.client(x, y) == BLUE
+                       for y in range(CY - BOX, CY + BOX) for x in range(CX - BOX, CX + BOX))
+            self.assertGreater(blue, 300)
+            for point in ((CX - 50, CY), (CX, CY - 50), (CX, CY + 50)):
+                self.assertTrue(any(shot.client(point[0] + d, point[1]) == BLUE or
+                                    shot.client(point[0], point[1] + d) == BLUE
+                                    for d in (-1, 0, 1)), point)
+            self.assertTrue(enclosed(shot, (CX, CY + 30)), "the curve is not closed")
+            self.assertFalse(enclosed(shot, (CX, CY + 60)), "outside the curve")
+            self.assertEqual(s.quit(), 0)
 
 
 if __name__ == "__main__":

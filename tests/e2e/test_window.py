@@ -5,7 +5,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import HarnessError, Session  # noqa: E402
+from harness import QUESTION, running_program  # noqa: E402
 
 LIGHT_GREY = (192, 192, 192)
 MID_GREY = (128, 128, 128)
@@ -15,62 +15,51 @@ BAR = 14  # the scroll bars' thickness in the desktop's style
 
 class MainWindow(unittest.TestCase):
     def test_window_scrolls_and_closes_after_the_question(self):
-        with Session() as s:
-            s.start()
-            try:
-                s.wait_main_window()
-                _, _, width, height = s.outer_geometry()
-                self.assertEqual((width, height), (640, 480), "outer size with the frame")
+        with running_program("window") as s:
+            _, _, width, height = s.outer_geometry()
+            self.assertEqual((width, height), (640, 480), "outer size with the frame")
 
-                _, _, cw, ch = s.client_rect()
-                shot = s.screenshot()
-                # Below the tool picture (which ends at client y 420) the panel is bare.
-                self.assertEqual(shot.client(50, (420 + ch) // 2), LIGHT_GREY)
-                # The view starts at canvas (150, 150): the axes cross at client (350, 250).
-                self.assertEqual(shot.client(350, 250), MID_GREY)
-                self.assertEqual(shot.client(303, 250), MID_GREY)  # horizontal axis
-                self.assertEqual(shot.client(350, 203), MID_GREY)  # vertical axis
-                self.assertEqual(shot.client(303, 200), WHITE)
+            _, _, cw, ch = s.client_rect()
+            shot = s.screenshot()
+            # Below the tool picture (which ends at client y 420) the panel is bare.
+            self.assertEqual(shot.client(50, (420 + ch) // 2), LIGHT_GREY)
+            # The view starts at canvas (150, 150): the axes cross at client (350, 250).
+            self.assertEqual(shot.client(350, 250), MID_GREY)
+            self.assertEqual(shot.client(303, 250), MID_GREY)  # horizontal axis
+            self.assertEqual(shot.client(350, 203), MID_GREY)  # vertical axis
+            self.assertEqual(shot.client(303, 200), WHITE)
 
-                # The vertical bar's down arrow lies just above the horizontal bar.
-                s.click(cw - BAR // 2, ch - BAR - 5)
-                s.wait_client_pixel(303, 200, MID_GREY)
-                self.assertEqual(s.client_pixel(303, 250), WHITE, "the axis left row 250")
+            # The vertical bar's down arrow lies just above the horizontal bar.
+            s.click(cw - BAR // 2, ch - BAR - 5)
+            s.wait_client_pixel(303, 200, MID_GREY)
+            self.assertEqual(s.client_pixel(303, 250), WHITE, "the axis left row 250")
 
-                # Closing asks first; "Nie" (the escape button) keeps the program running.
-                s.close_window()
-                box = s.wait_window("^Poltrax$")
-                s.answer("Escape", box)
-                s.wait_until(lambda: not s.find_windows("^Poltrax$"), 10, "the box stayed open")
-                self.assertTrue(s.running())
-                self.assertEqual(s.client_pixel(303, 200), MID_GREY)
+            # Closing asks first; "Nie" (the escape button) keeps the program running.
+            s.close_window()
+            s.answer("Escape", s.wait_window(QUESTION))
+            s.wait_until(lambda: not s.find_windows(QUESTION), 10, "the box stayed open")
+            self.assertTrue(s.running())
+            self.assertEqual(s.client_pixel(303, 200), MID_GREY)
 
-                # Widening the client area to 900 leaves a view of 900 - t - 100 pixels, which
-                # lowers the horizontal offset from 150 to 800 - that view: the vertical axis
-                # (canvas x 400) moves from client x 350 to 400 + 100 - that offset, and the
-                # whole window is painted anew, the old place of the vertical bar included.
-                _, _, _, height = s.window_geometry()
-                s._x(["xdotool", "windowsize", str(s.main_id), "900", str(height)])
-                s.wait_until(lambda: s.client_rect()[2] == 900, 10, "the window kept its width")
-                axis = 400 + 100 - (800 - (900 - BAR - 100))
-                s.wait_client_pixel(axis, 30, MID_GREY)
-                shot = s.screenshot()
-                self.assertEqual(shot.client(350, 30), WHITE, "the axis left client x 350")
-                # Under the old bar now: the grid line at canvas x 550, dotted every 5 rows.
-                old_bar = 550 + 100 - (800 - (900 - BAR - 100))
-                self.assertGreaterEqual(old_bar, cw - BAR)
-                self.assertEqual(shot.client(old_bar, 30), LIGHT_GREY, "the old bar's place")
-                self.assertEqual(shot.client(old_bar, 31), WHITE, "between the grid's dots")
-                self.assertEqual(shot.client(303, 200), MID_GREY, "the vertical offset stays")
+            # Widening the client area to 900 leaves a view of 900 - t - 100 pixels, which
+            # lowers the horizontal offset from 150 to 800 - that view: the vertical axis
+            # (canvas x 400) moves from client x 350 to 400 + 100 - that offset, and the
+            # whole window is painted anew, the old place of the vertical bar included.
+            _, _, _, height = s.window_geometry()
+            s.resize(900, height)
+            s.wait_until(lambda: s.client_rect()[2] == 900, 10, "the window kept its width")
+            axis = 400 + 100 - (800 - (900 - BAR - 100))
+            s.wait_client_pixel(axis, 30, MID_GREY)
+            shot = s.screenshot()
+            self.assertEqual(shot.client(350, 30), WHITE, "the axis left client x 350")
+            # Under the old bar now: the grid line at canvas x 550, dotted every 5 rows.
+            old_bar = 550 + 100 - (800 - (900 - BAR - 100))
+            self.assertGreaterEqual(old_bar, cw - BAR)
+            self.assertEqual(shot.client(old_bar, 30), LIGHT_GREY, "the old bar's place")
+            self.assertEqual(shot.client(old_bar, 31), WHITE, "between the grid's dots")
+            self.assertEqual(shot.client(303, 200), MID_GREY, "the vertical offset stays")
 
-                s.close_window()
-                box = s.wait_window("^Poltrax$")
-                s.answer("Return", box)  # "Tak", the default button
-                self.assertEqual(s.wait_exit(), 0)
-            except (HarnessError, AssertionError):
-                print("screen:", s.save_failure_shot("window"), file=sys.stderr)
-                print(s.program_log(), file=sys.stderr)
-                raise
+            self.assertEqual(s.quit(), 0)  # "Tak", the default button
 
 
 if __name__ == "__main__":

@@ -106,7 +106,15 @@ TEST(TextOut, Utf8TextAndNoText) {
     EXPECT_FALSE(TextOut(dc, 0, 0, word, -1));
     EXPECT_EQ(canvas.at(0, 0), kSentinel);
     // A broken sequence still draws something and stays inside the cell.
+    const DWORD broken = GetTextExtent(dc, "\xC5", 1);
+    ASSERT_GT(LOWORD(broken), 0);
     EXPECT_TRUE(TextOut(dc, 0, 0, "\xC5", 1));
+    EXPECT_NE(canvas.at(0, 0), kSentinel);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (x >= LOWORD(broken) || y >= HIWORD(broken)) {
+                EXPECT_EQ(canvas.at(x, y), kSentinel) << "outside the cell at " << x << "," << y;
+            }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct DibView {
             for (int x = 0; x < width(); ++x) out.push_back(index(x, y));
         return out;
     }
-    // Entry i of the colour table as red, green, blue.
+    // Entry i of the colour table as red, green, blue and the reserved byte.
     std::vector<int> color(int i) const {
         const BYTE* q = dib + 40 + 4 * i;
         return {q[2], q[1], q[0], q[3]};

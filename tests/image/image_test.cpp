@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 #include "dib_view.h"
 #include "gif_encoder.h"
@@ -63,7 +64,7 @@ const std::map<COLORREF, char> kLegend = {
     {kRed, 'R'}, {kGreen, 'G'}, {kBlue, 'B'}, {kWhite, 'W'}, {kBlack, 'K'}};
 
 // A 2 x 2 GIF: red green / blue white.
-GIFImage* two_by_two() {
+std::unique_ptr<GIFImage> two_by_two() {
     gifgen::GifFile file;
     file.global_table = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     gifgen::GifImage image;
@@ -71,7 +72,7 @@ GIFImage* two_by_two() {
     image.height = 2;
     image.pixels = {0, 1, 2, 3};
     file.images.push_back(image);
-    auto* picture = new GIFImage;
+    auto picture = std::make_unique<GIFImage>();
     EXPECT_EQ(read_bytes(*picture, gifgen::encode_gif(file)), 1);
     return picture;
 }
@@ -119,7 +120,7 @@ TEST(Image, EmptyPictureDrawsNothingAndMakesNothing) {
 }
 
 TEST(Image, ShowStretchesTheWholePicture) {
-    std::unique_ptr<GIFImage> picture(two_by_two());
+    const auto picture = two_by_two();
     {
         Target target(5, 4);  // width and height 0: the picture's own size
         picture->show(target.dc, 0, 0, 1, 1, 0, 0, SRCCOPY);
@@ -133,7 +134,7 @@ TEST(Image, ShowStretchesTheWholePicture) {
 }
 
 TEST(Image, PaletteAndDeviceBitmapAreMadeOnceAndKept) {
-    std::unique_ptr<GIFImage> picture(two_by_two());
+    const auto picture = two_by_two();
     EXPECT_EQ(picture->data->palette, nullptr);
     Target first(2, 2), second(2, 2);
     HPALETTE earlier = CreatePalette([] {
@@ -240,7 +241,7 @@ TEST(Image, DeviceBitmapNeverReadsPastTheBlock) {
 }
 
 TEST(Image, ReadingAgainReleasesTheOldPictureAndItsObjects) {
-    std::unique_ptr<GIFImage> picture(two_by_two());
+    const auto picture = two_by_two();
     Target target(2, 2);
     picture->show(target.dc, 0, 0, 0, 0, 0, 0, SRCCOPY);
     const HGLOBAL old_memory = GlobalHandle(picture->data->dib);

@@ -5,9 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <string>
-
 #include <sstream>
+#include <string>
 
 #include "canvas.h"
 #include "image/gif_table.h"

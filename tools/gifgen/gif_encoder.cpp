@@ -10,7 +10,19 @@ namespace {
 constexpr int kMaxCodeSize = 12;
 constexpr int kTableSize = 1 << kMaxCodeSize;
 
-// Codes go out least significant bit first, cut into sub-blocks of at most 255 bytes.
+// Data cut into sub-blocks of at most 255 bytes each, closed by the empty sub-block.
+template <typename Bytes>
+void put_sub_blocks(std::vector<std::uint8_t>& out, const Bytes& data) {
+    for (std::size_t i = 0; i < data.size(); i += 255) {
+        const std::size_t n = std::min<std::size_t>(255, data.size() - i);
+        out.push_back(static_cast<std::uint8_t>(n));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(i),
+                   data.begin() + static_cast<std::ptrdiff_t>(i + n));
+    }
+    out.push_back(0);
+}
+
+// Codes go out least significant bit first, cut into sub-blocks.
 class CodeWriter {
 public:
     void put(int code, int width) {
@@ -24,15 +36,8 @@ public:
     }
     std::vector<std::uint8_t> finish(int min_code_size) {
         if (bit_count_ > 0) bytes_.push_back(static_cast<std::uint8_t>(accumulator_ & 0xFF));
-        std::vector<std::uint8_t> out;
-        out.push_back(static_cast<std::uint8_t>(min_code_size));
-        for (std::size_t i = 0; i < bytes_.size(); i += 255) {
-            const std::size_t n = std::min<std::size_t>(255, bytes_.size() - i);
-            out.push_back(static_cast<std::uint8_t>(n));
-            out.insert(out.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(i),
-                       bytes_.begin() + static_cast<std::ptrdiff_t>(i + n));
-        }
-        out.push_back(0);
+        std::vector<std::uint8_t> out{static_cast<std::uint8_t>(min_code_size)};
+        put_sub_blocks(out, bytes_);
         return out;
     }
 
@@ -168,13 +173,7 @@ std::vector<std::uint8_t> encode_gif(const GifFile& file) {
 
 std::vector<std::uint8_t> comment_extension(const std::string& text) {
     std::vector<std::uint8_t> out{0x21, 0xFE};
-    for (std::size_t i = 0; i < text.size(); i += 255) {
-        const std::size_t n = std::min<std::size_t>(255, text.size() - i);
-        out.push_back(static_cast<std::uint8_t>(n));
-        out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(i),
-                   text.begin() + static_cast<std::ptrdiff_t>(i + n));
-    }
-    out.push_back(0);
+    put_sub_blocks(out, text);
     return out;
 }
 

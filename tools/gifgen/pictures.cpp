@@ -1,7 +1,7 @@
 #include "pictures.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "gif_encoder.h"
 

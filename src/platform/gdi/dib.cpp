@@ -11,7 +11,6 @@ using namespace gdi_detail;
 
 namespace {
 
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
 constexpr UINT kDibPalColors = 1;
 
 }  // namespace
@@ -26,7 +25,7 @@ HBITMAP CreateDIBitmap(HDC reference, const BITMAPINFOHEADER* header, DWORD init
     const int depth = header->biBitCount;
     if (depth != 1 && depth != 4 && depth != 8 && depth != 24) return nullptr;
     if (header->biCompression != BI_RGB) return nullptr;
-    if (width <= 0 || height <= 0 || width * height > kMaxPixels) return nullptr;
+    if (width <= 0 || height <= 0 || width * height > kMaxBitmapPixels) return nullptr;
 
     BitmapObject* bitmap = allocate_bitmap(static_cast<int>(width), static_cast<int>(height));
     if (!bitmap || init != CBM_INIT || !bits) return bitmap;
@@ -35,29 +34,25 @@ HBITMAP CreateDIBitmap(HDC reference, const BITMAPINFOHEADER* header, DWORD init
     // only reach 1 << depth entries, so no more are read even when the count says more.
     COLORREF table[256] = {};
     std::uint32_t colors = 0;
-    if (depth <= 8) {
-        const BITMAPINFOHEADER& ih = info ? info->bmiHeader : *header;
+    // Without an info block there is no table, and every index draws black.
+    if (depth <= 8 && info) {
         const std::uint32_t full = 1u << depth;
-        colors = ih.biClrUsed != 0 ? ih.biClrUsed : full;
+        colors = info->bmiHeader.biClrUsed != 0 ? info->bmiHeader.biClrUsed : full;
         if (colors > full) colors = full;
-        if (info) {
-            const BYTE* raw = reinterpret_cast<const BYTE*>(info) + 40;
-            const bool through_palette = usage == kDibPalColors && reference && reference->palette;
-            for (std::uint32_t i = 0; i < colors; ++i) {
-                if (through_palette) {
-                    WORD index;
-                    std::memcpy(&index, raw + 2 * i, sizeof index);
-                    const auto& entries = reference->palette->entries;
-                    if (index < entries.size())
-                        table[i] = RGB(entries[index].peRed, entries[index].peGreen,
-                                       entries[index].peBlue);
-                } else {
-                    const BYTE* q = raw + 4 * i;  // blue, green, red, reserved
-                    table[i] = RGB(q[2], q[1], q[0]);
-                }
+        const BYTE* raw = reinterpret_cast<const BYTE*>(info) + sizeof(BITMAPINFOHEADER);
+        const bool through_palette = usage == kDibPalColors && reference && reference->palette;
+        for (std::uint32_t i = 0; i < colors; ++i) {
+            if (through_palette) {
+                WORD index;
+                std::memcpy(&index, raw + 2 * i, sizeof index);
+                const auto& entries = reference->palette->entries;
+                if (index < entries.size())
+                    table[i] = RGB(entries[index].peRed, entries[index].peGreen,
+                                   entries[index].peBlue);
+            } else {
+                const BYTE* q = raw + 4 * i;  // blue, green, red, reserved
+                table[i] = RGB(q[2], q[1], q[0]);
             }
-        } else {
-            colors = 0;
         }
     }
 

@@ -146,10 +146,6 @@ i128 ceil_div(i128 a, i128 b) {  // b > 0
     touch(dc, std::min(px, qx), std::min(py, qy), std::max(px, qx) + 1, std::max(py, qy) + 1);
 }
 
-}  // namespace
-
-namespace {
-
 // Whether (x, y) lies on the context's surface and inside its clip; cheap enough for the
 // one-pixel writes of the inner loops.
 inline bool pixel_visible(const DeviceContext* hdc, const BitmapObject* s, int x, int y) {
@@ -186,7 +182,7 @@ DWORD MoveTo(HDC hdc, int x, int y) {
     if (!hdc) return 0;
     const POINT previous = hdc->current;
     hdc->current = POINT{x, y};
-    return (static_cast<DWORD>(previous.x) & 0xFFFF) | ((static_cast<DWORD>(previous.y) & 0xFFFF) << 16);
+    return static_cast<DWORD>(MAKELPARAM(previous.x, previous.y));
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {

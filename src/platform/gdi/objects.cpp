@@ -11,35 +11,30 @@ using namespace gdi_detail;
 
 namespace {
 
-// Pixel count above which a bitmap is refused rather than allocated.
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
-
 PenObject* stock_pen(int index) {
-    static PenObject pens[3];
-    static bool ready = false;
-    if (!ready) {
-        for (auto& p : pens) p.stock = true;
-        pens[0].color = 0xFFFFFF;  // WHITE_PEN
-        pens[1].color = 0;         // BLACK_PEN
-        pens[2].style = PS_NULL;   // NULL_PEN
-        ready = true;
-    }
+    static PenObject* pens = [] {
+        static PenObject p[3];
+        for (auto& pen : p) pen.stock = true;
+        p[0].color = 0xFFFFFF;  // WHITE_PEN
+        p[1].color = 0;         // BLACK_PEN
+        p[2].style = PS_NULL;   // NULL_PEN
+        return p;
+    }();
     return &pens[index];
 }
 
 BrushObject* stock_brush(int index) {
-    static BrushObject brushes[6];
-    static bool ready = false;
-    if (!ready) {
+    static BrushObject* brushes = [] {
+        static BrushObject b[6];
         const COLORREF colors[5] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
                                     RGB(64, 64, 64), RGB(0, 0, 0)};
         for (int i = 0; i < 6; ++i) {
-            brushes[i].stock = true;
-            if (i < 5) brushes[i].color = colors[i];
+            b[i].stock = true;
+            if (i < 5) b[i].color = colors[i];
         }
-        brushes[5].hollow = true;  // NULL_BRUSH
-        ready = true;
-    }
+        b[5].hollow = true;  // NULL_BRUSH
+        return b;
+    }();
     return &brushes[index];
 }
 
@@ -94,22 +89,6 @@ void set_defaults(DeviceContext* dc) {
     select_in(dc->palette);
 }
 
-BitmapObject* new_bitmap(int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
-    if (static_cast<std::int64_t>(width) * height > kMaxPixels) return nullptr;
-    auto* b = new (std::nothrow) BitmapObject;
-    if (!b) return nullptr;
-    try {
-        b->bits.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    } catch (...) {
-        delete b;
-        return nullptr;
-    }
-    b->width = width;
-    b->height = height;
-    return b;
-}
-
 int region_kind(const std::vector<RECT>& rects) {
     if (rects.empty()) return NULLREGION;
     return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
@@ -124,7 +103,21 @@ RECT normalised(int left, int top, int right, int bottom) {
 
 namespace gdi_detail {
 
-BitmapObject* allocate_bitmap(int width, int height) { return new_bitmap(width, height); }
+BitmapObject* allocate_bitmap(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    if (static_cast<std::int64_t>(width) * height > kMaxBitmapPixels) return nullptr;
+    auto* b = new (std::nothrow) BitmapObject;
+    if (!b) return nullptr;
+    try {
+        b->bits.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    } catch (...) {
+        delete b;
+        return nullptr;
+    }
+    b->width = width;
+    b->height = height;
+    return b;
+}
 
 }  // namespace gdi_detail
 
@@ -134,7 +127,7 @@ BitmapObject* allocate_bitmap(int width, int height) { return new_bitmap(width, 
 HDC CreateCompatibleDC(HDC) {
     auto* dc = new (std::nothrow) DeviceContext;
     if (!dc) return nullptr;
-    BitmapObject* own = new_bitmap(1, 1);
+    BitmapObject* own = allocate_bitmap(1, 1);
     if (!own) {
         delete dc;
         return nullptr;
@@ -176,7 +169,7 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
-    return new_bitmap(std::max(width, 1), std::max(height, 1));
+    return allocate_bitmap(std::max(width, 1), std::max(height, 1));
 }
 
 // ---------------------------------------------------------------------------------------------

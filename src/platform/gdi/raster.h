@@ -127,7 +127,10 @@ inline bool pen_color(const DeviceContext* dc, COLORREF& color) {
     return true;
 }
 
-// A black bitmap, or null when the size is not positive or too large to hold.
+// Pixel count above which a bitmap is refused rather than allocated.
+constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;
+
+// A black bitmap, or null when the size is not positive or above kMaxBitmapPixels.
 BitmapObject* allocate_bitmap(int width, int height);
 
 // Text: the pieces the objects code needs from the font code.

@@ -128,11 +128,9 @@ public:
         if (rest < 0) return {0, 0};
         const std::int64_t mid = box_.left + (box_.right - box_.left - 1) / 2;  // left of centre
         // A first guess from the closed form, then settled by the exact test.
-        double guess = std::floor(center_x_ - 0.5 - std::sqrt(rest) * half_w_);
-        std::int64_t c = std::clamp<std::int64_t>(
-            static_cast<std::int64_t>(std::clamp(guess, static_cast<double>(box_.left),
-                                                 static_cast<double>(mid))),
-            box_.left, mid);
+        const double guess = std::floor(center_x_ - 0.5 - std::sqrt(rest) * half_w_);
+        std::int64_t c = static_cast<std::int64_t>(
+            std::clamp(guess, static_cast<double>(box_.left), static_cast<double>(mid)));
         while (c > box_.left && inside(c - 1, r)) --c;
         while (c <= mid && !inside(c, r)) ++c;
         if (c > mid) return {0, 0};

@@ -242,6 +242,13 @@ FontFace& face_of(HDC hdc) {
     return *font->face;
 }
 
+// The width of the UTF-8 text p..end-1 in the face: the sum of its advances.
+std::int64_t text_width(FontFace& face, const unsigned char* p, const unsigned char* end) {
+    std::int64_t width = 0;
+    while (p < end) width += face.glyph(next_code_point(p, end)).advance;
+    return width;
+}
+
 }  // namespace
 
 const FontFace::Glyph& FontFace::glyph(std::uint32_t code_point) {
@@ -326,10 +333,8 @@ HFONT CreateFont(int height, int width, int, int, int weight, BYTE italic, BYTE,
 DWORD GetTextExtent(HDC hdc, const char* text, int count) {
     if (!hdc || !text || count <= 0) return 0;
     FontFace& face = face_of(hdc);
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    const auto* end = p + count;
-    std::int64_t width = 0;
-    while (p < end) width += face.glyph(next_code_point(p, end)).advance;
+    const auto* begin = reinterpret_cast<const unsigned char*>(text);
+    const std::int64_t width = text_width(face, begin, begin + count);
     const DWORD w = static_cast<DWORD>(std::clamp<std::int64_t>(width, 0, 0xFFFF));
     return w | (static_cast<DWORD>(face.height() & 0xFFFF) << 16);
 }
@@ -341,8 +346,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
     const auto* begin = reinterpret_cast<const unsigned char*>(text);
     const auto* end = begin + count;
 
-    std::int64_t width = 0;
-    for (const unsigned char* p = begin; p < end;) width += face.glyph(next_code_point(p, end)).advance;
+    const std::int64_t width = text_width(face, begin, end);
     const std::int64_t top = y, bottom = std::int64_t{y} + face.height();
     const std::int64_t baseline = std::int64_t{y} + face.ascent;
 

@@ -69,8 +69,10 @@ public:
 //               SB_THUMBPOSITION and SB_THUMBTRACK
 // The first WM_SIZE comes before the first paint: a host may report the client size while it
 // shows the main window; if it does not, the window layer reports the host's client_rect().
-// A new client size goes through HostClientResized, which makes a new surface, erases and
-// invalidates it whole and posts WM_SIZE.
+// A new client size goes through HostClientResized, which makes a new surface (the old picture
+// kept where it fits, the rest in the class background), invalidates it (whole the first time
+// and for a class with the redraw styles in the direction that changed, otherwise only the
+// uncovered strips), asks for erasing and posts WM_SIZE.
 void HostClientResized(HWND window, int width, int height);
 const BitmapObject* HostSurface(HWND window);
 

@@ -178,7 +178,6 @@ public:
 
 protected:
     const char* GetClassName() override;
-    BOOL CreateHandle() override;
 
 private:
     int Clamp(int position) const;

@@ -18,14 +18,6 @@ TScrollBar::TScrollBar(TWindowsObject* parent, int id, int x, int y, int w, int 
 
 const char* TScrollBar::GetClassName() { return "SCROLLBAR"; }
 
-BOOL TScrollBar::CreateHandle() {
-    HINSTANCE instance = Module ? Module->hInstance : nullptr;
-    HWND parent = Parent ? Parent->HWindow : nullptr;
-    HWindow = CreateWindow(GetClassName(), "", Attr.Style, Attr.X, Attr.Y, Attr.W, Attr.H, parent,
-                           nullptr, Attr.Id, instance);
-    return HWindow ? TRUE : FALSE;
-}
-
 void TScrollBar::SetupWindow() {
     TWindow::SetupWindow();
     SetRange(0, 100);

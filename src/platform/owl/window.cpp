@@ -1,7 +1,6 @@
 // Window objects: creation, dispatch through the response tables, the defaults, closing.
 
 #include <algorithm>
-#include <cstdint>
 
 #include "platform/owl/owl.h"
 
@@ -20,8 +19,17 @@ void DeleteCondemned() {
     }
 }
 
+bool IsMainWindowOf(const TWindowsObject* object) {
+    return object->Module && object->Module->MainWindow == object;
+}
+
+// The main window's closing is the application's to agree to; any other window's its own.
+BOOL AgreesToClose(TWindowsObject* object) {
+    return IsMainWindowOf(object) ? object->Module->CanClose() : object->CanClose();
+}
+
 LRESULT LibraryWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* object = static_cast<TWindowsObject*>(GetWindowData(hwnd));
+    TWindowsObject* object = WindowObjectOf(hwnd);
     if (!object) return DefWindowProc(hwnd, message, wParam, lParam);
     ++g_dispatch_depth;
     LRESULT result = DispatchToObject(object, MSG{hwnd, message, wParam, lParam});
@@ -29,16 +37,11 @@ LRESULT LibraryWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // The object outlives its window; it must not reach the handle again.
         object->HWindow = nullptr;
         SetWindowData(hwnd, nullptr);
-        if (object->Module && object->Module->MainWindow == object)
-            PostQuitMessage(object->Module->Status);
+        if (IsMainWindowOf(object)) PostQuitMessage(object->Module->Status);
     }
     --g_dispatch_depth;
     if (g_dispatch_depth == 0) DeleteCondemned();
     return result;
-}
-
-bool IsMainWindowOf(const TWindowsObject* object) {
-    return object->Module && object->Module->MainWindow == object;
 }
 
 }  // namespace
@@ -77,7 +80,7 @@ TWindowsObject::~TWindowsObject() {
         auto& siblings = Parent->Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    if (Module && Module->MainWindow == this) Module->MainWindow = nullptr;
+    if (IsMainWindowOf(this)) Module->MainWindow = nullptr;
     g_condemned.erase(std::remove(g_condemned.begin(), g_condemned.end(), this), g_condemned.end());
 }
 
@@ -126,8 +129,7 @@ BOOL TWindowsObject::CanClose() {
 }
 
 void TWindowsObject::CloseWindow() {
-    BOOL agreed = IsMainWindowOf(this) ? Module->CanClose() : CanClose();
-    if (agreed) ShutDownWindow();
+    if (AgreesToClose(this)) ShutDownWindow();
 }
 
 void TWindowsObject::Destroy() {
@@ -159,7 +161,7 @@ bool TWindowsObject::DispatchResponse(ResponseKey key, RTMessage msg) {
         CloseWindow();
         return true;
     case WM_QUERYENDSESSION:
-        msg.Result = (IsMainWindowOf(this) ? Module->CanClose() : CanClose()) ? TRUE : FALSE;
+        msg.Result = AgreesToClose(this) ? TRUE : FALSE;
         return true;
     case WM_ENDSESSION:
         if (msg.WParam && IsMainWindowOf(this)) ShutDownWindow();

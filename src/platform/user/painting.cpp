@@ -62,6 +62,18 @@ COLORREF BackgroundColor(const WNDCLASS& window_class, bool* has_background) {
     return brush->color;
 }
 
+std::shared_ptr<BitmapObject> NewClientSurface(const WNDCLASS& window_class, int width,
+                                               int height) {
+    auto surface = std::make_shared<BitmapObject>();
+    surface->width = width;
+    surface->height = height;
+    bool has_background = false;
+    COLORREF background = BackgroundColor(window_class, &has_background);
+    surface->bits.assign(static_cast<std::size_t>(width) * height,
+                         has_background ? background : GetSysColor(COLOR_WINDOW));
+    return surface;
+}
+
 }  // namespace user_detail
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
@@ -182,13 +194,7 @@ void HostClientResized(HWND hwnd, int width, int height) {
     if (w->sized && w->surface && w->surface->width == width && w->surface->height == height)
         return;
 
-    auto surface = std::make_shared<BitmapObject>();
-    surface->width = width;
-    surface->height = height;
-    bool has_background = false;
-    COLORREF background = BackgroundColor(w->window_class, &has_background);
-    surface->bits.assign(static_cast<std::size_t>(width) * height,
-                         has_background ? background : GetSysColor(COLOR_WINDOW));
+    auto surface = NewClientSurface(w->window_class, width, height);
     // Until the repaint arrives the desktop shows the old picture where it still fits.
     if (w->surface) {
         int keep_w = std::min(width, w->surface->width);

@@ -2,7 +2,6 @@
 // The window layer's own records behind the handles it gives out. Only the layer's sources and
 // the hosts' accessors include this.
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +30,6 @@ struct WindowObject {
     int child_id = 0;
     DWORD style = 0;
     std::string title;
-    std::string class_name;
     WNDCLASS window_class{};
     RECT outer{};            // the main window's frame on the screen; a child's place in its parent
     int client_width = 1;
@@ -72,6 +70,10 @@ RECT RegionBounds(const std::vector<RECT>& region);
 
 // The background a class erases with.
 COLORREF BackgroundColor(const WNDCLASS& window_class, bool* has_background);
+// A client surface of the given size, filled with the class background (window white for a
+// class without one).
+std::shared_ptr<BitmapObject> NewClientSurface(const WNDCLASS& window_class, int width,
+                                               int height);
 
 // Drops a window's pending messages and paints; called when it is destroyed.
 void ForgetMessagesFor(HWND hwnd);

@@ -1,7 +1,6 @@
 // Window handles, classes, the message queue and dispatch.
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <string>
@@ -52,23 +51,15 @@ LRESULT Call(WindowObject* w, UINT message, WPARAM wParam, LPARAM lParam) {
     return procedure(w, message, wParam, lParam);
 }
 
-bool SameName(const char* a, const char* b) {
-    if (!a || !b) return false;
-    // Class names compare without regard to case, as the names of controls are usually written.
-    for (; *a && *b; ++a, ++b) {
-        char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-        char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
+// Class names compare without regard to case, as the names of controls are usually written.
 std::string ClassKey(const char* name) {
     std::string key = name ? name : "";
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return key;
 }
+
+bool IsScrollBarClass(const char* name) { return name && ClassKey(name) == kScrollBarClass; }
 
 }  // namespace
 
@@ -95,7 +86,7 @@ HWND WindowNeedingPaint() {
 BOOL RegisterClass(const WNDCLASS* window_class) {
     if (!window_class || !window_class->lpszClassName || !*window_class->lpszClassName)
         return FALSE;
-    if (SameName(window_class->lpszClassName, kScrollBarClass)) return FALSE;
+    if (IsScrollBarClass(window_class->lpszClassName)) return FALSE;
     std::string key = ClassKey(window_class->lpszClassName);
     if (Classes().count(key)) return FALSE;
     WNDCLASS copy = *window_class;
@@ -107,7 +98,7 @@ BOOL RegisterClass(const WNDCLASS* window_class) {
 
 BOOL GetClassInfo(HINSTANCE, const char* class_name, WNDCLASS* window_class) {
     if (!class_name) return FALSE;
-    if (SameName(class_name, kScrollBarClass)) {
+    if (IsScrollBarClass(class_name)) {
         if (window_class) *window_class = WNDCLASS{};
         return TRUE;
     }
@@ -140,7 +131,6 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x,
     w->child_id = child ? child_id : 0;
     w->style = style;
     w->title = title ? title : "";
-    w->class_name = class_name;
     w->window_class = window_class;
     if (x == CW_USEDEFAULT) x = 0;
     if (y == CW_USEDEFAULT) y = 0;
@@ -153,7 +143,7 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x,
     if (child) {
         w->client_width = std::max(0, width);
         w->client_height = std::max(0, height);
-        if (SameName(class_name, kScrollBarClass)) {
+        if (IsScrollBarClass(class_name)) {
             w->horizontal = (style & SBS_VERT) == 0;
             w->bar = host.create_scroll_bar(w, w->horizontal);
             host.move_scroll_bar(w->bar, x, y, width, height);
@@ -164,14 +154,7 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x,
         RECT client = host.client_rect();
         w->client_width = std::max(1, client.right - client.left);
         w->client_height = std::max(1, client.bottom - client.top);
-        auto surface = std::make_shared<BitmapObject>();
-        surface->width = w->client_width;
-        surface->height = w->client_height;
-        bool has_background = false;
-        COLORREF background = BackgroundColor(window_class, &has_background);
-        surface->bits.assign(static_cast<std::size_t>(surface->width) * surface->height,
-                             has_background ? background : GetSysColor(COLOR_WINDOW));
-        w->surface = std::move(surface);
+        w->surface = NewClientSurface(window_class, w->client_width, w->client_height);
         if (style & WS_VISIBLE) ShowWindow(w, SW_SHOW);
     }
     return w;

@@ -15,8 +15,6 @@ char PixelAt(const CursorResource& cursor, int x, int y) {
     return row[x];
 }
 
-bool Opaque(char c) { return c == '#' || c == 'o' || c == '^'; }
-
 }  // namespace
 
 MonoCursorPlanes MakeMonoCursorPlanes(const CursorResource& cursor) {
@@ -30,7 +28,7 @@ MonoCursorPlanes MakeMonoCursorPlanes(const CursorResource& cursor) {
                 planes.mask[y] |= bit;
             } else if (c == 'o') {
                 planes.mask[y] |= bit;
-            } else if (!Opaque(c)) {
+            } else {
                 bool touches_inverted = false;
                 for (int dy = -1; dy <= 1 && !touches_inverted; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
