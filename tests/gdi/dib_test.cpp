@@ -1,27 +1,7 @@
-#include <cstring>
-
-#include "canvas.h"
+#include "../support/packed_dib.h"
+#include "../support/canvas.h"
 
 namespace {
-
-// A packed DIB built by hand: header, colour table (blue, green, red, 0), then the rows.
-std::vector<std::uint8_t> PackedDib(int width, int height, int bits, std::uint32_t used,
-                                    const std::vector<COLORREF>& table,
-                                    const std::vector<std::uint8_t>& rows) {
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<WORD>(bits);
-    h.biCompression = BI_RGB;
-    h.biClrUsed = used;
-    std::vector<std::uint8_t> out(40);
-    std::memcpy(out.data(), &h, 40);
-    for (COLORREF c : table) out.insert(out.end(), {GetBValue(c), GetGValue(c), GetRValue(c), 0});
-    out.insert(out.end(), rows.begin(), rows.end());
-    return out;
-}
 
 std::vector<std::string> Convert(const std::vector<std::uint8_t>& dib, std::size_t table_entries,
                                  const std::map<COLORREF, char>& legend) {

@@ -1,7 +1,7 @@
 #include <random>
 #include <tuple>
 
-#include "canvas.h"
+#include "../support/canvas.h"
 
 namespace {
 
@@ -95,6 +95,21 @@ void ReferenceLine(BitmapObject& b, const std::vector<RECT>& clip, std::int64_t 
     }
 }
 
+// Draws the line with the context's pen and compares every pixel with the full walk.
+testing::AssertionResult SameAsFullWalk(Canvas& canvas, const std::vector<RECT>& clip, int x0,
+                                        int y0, int x1, int y1, COLORREF color) {
+    BitmapObject want;
+    want.width = canvas.bitmap()->width;
+    want.height = canvas.bitmap()->height;
+    want.bits = canvas.bitmap()->bits;
+    MoveTo(canvas.dc(), x0, y0);
+    LineTo(canvas.dc(), x1, y1);
+    ReferenceLine(want, clip, x0, y0, x1, y1, color);
+    if (canvas.bitmap()->bits == want.bits) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "line (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")";
+}
+
 // Lines that start and end far outside, skipped ahead to the box, give the pixels of the whole
 // walk; so do short steps, with no clip, a clip rectangle or a region of two rectangles.
 TEST(LineTo, FarEndPointsAndShortStepsMatchTheFullWalk) {
@@ -105,10 +120,6 @@ TEST(LineTo, FarEndPointsAndShortStepsMatchTheFullWalk) {
     for (int trial = 0; trial < 900; ++trial) {
         const int clip_kind = trial % 3;
         Canvas canvas(48, 40);
-        BitmapObject want;
-        want.width = 48;
-        want.height = 40;
-        want.bits = canvas.bitmap()->bits;
         std::vector<RECT> clip{RECT{0, 0, 48, 40}};
         if (clip_kind == 1) {
             clip = {RECT{7, 5, 31, 33}};
@@ -128,13 +139,9 @@ TEST(LineTo, FarEndPointsAndShortStepsMatchTheFullWalk) {
         const COLORREF color = static_cast<COLORREF>(rng()) & 0xFFFFFF;
         HPEN pen = CreatePen(PS_SOLID, 1, color);
         HPEN old = SelectObject(canvas.dc(), pen);
-        MoveTo(canvas.dc(), x0, y0);
-        LineTo(canvas.dc(), x1, y1);
+        ASSERT_TRUE(SameAsFullWalk(canvas, clip, x0, y0, x1, y1, color)) << "clip " << clip_kind;
         SelectObject(canvas.dc(), old);
         DeleteObject(pen);
-        ReferenceLine(want, clip, x0, y0, x1, y1, color);
-        ASSERT_EQ(canvas.bitmap()->bits, want.bits)
-            << "line (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ") clip " << clip_kind;
     }
 }
 
@@ -151,20 +158,12 @@ TEST(LineTo, ExactSlopesFromFarAwayMatchTheFullWalk) {
                     const int x0 = 24 - sx * slope[0] * n, y0 = 20 - sy * slope[1] * n + offset;
                     const int x1 = 24 + sx * slope[0] * n, y1 = 20 + sy * slope[1] * n + offset;
                     Canvas canvas(48, 40);
-                    BitmapObject want;
-                    want.width = 48;
-                    want.height = 40;
-                    want.bits = canvas.bitmap()->bits;
                     std::vector<RECT> clip{RECT{0, 0, 48, 40}};
                     if (clipped) {
                         clip = {RECT{7, 5, 31, 33}};
                         IntersectClipRect(canvas.dc(), 7, 5, 31, 33);
                     }
-                    MoveTo(canvas.dc(), x0, y0);
-                    LineTo(canvas.dc(), x1, y1);
-                    ReferenceLine(want, clip, x0, y0, x1, y1, 0);
-                    ASSERT_EQ(canvas.bitmap()->bits, want.bits) << "line (" << x0 << "," << y0
-                                                                << ")-(" << x1 << "," << y1 << ")";
+                    ASSERT_TRUE(SameAsFullWalk(canvas, clip, x0, y0, x1, y1, 0));
                 }
             }
         }

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "canvas.h"
+#include "../support/canvas.h"
 
 namespace {
 

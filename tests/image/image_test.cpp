@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 
+#include "../support/packed_dib.h"
 #include "dib_view.h"
 #include "gif_encoder.h"
 #include "platform/kernel/kernel.h"
@@ -81,24 +83,12 @@ std::unique_ptr<GIFImage> two_by_two() {
 // colour table of `table` entries, then the rows.
 void attach_dib(Image& image, int width, int height, int bit_count, DWORD clr_used,
                 const std::vector<COLORREF>& table, const std::vector<BYTE>& rows, int row_size) {
-    const DWORD bytes = static_cast<DWORD>(40 + 4 * table.size() + rows.size());
-    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    const std::vector<std::uint8_t> packed =
+        PackedDib(width, height, bit_count, clr_used, table, rows);
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(packed.size()));
     ASSERT_NE(handle, 0u);
     auto* dib = static_cast<BYTE*>(GlobalLock(handle));
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<WORD>(bit_count);
-    h.biClrUsed = clr_used;
-    std::memcpy(dib, &h, 40);
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        dib[40 + 4 * i] = GetBValue(table[i]);
-        dib[40 + 4 * i + 1] = GetGValue(table[i]);
-        dib[40 + 4 * i + 2] = GetRValue(table[i]);
-    }
-    if (!rows.empty()) std::memcpy(dib + 40 + 4 * table.size(), rows.data(), rows.size());
+    std::memcpy(dib, packed.data(), packed.size());
     image.data->dib = dib;
     image.data->row_size = static_cast<std::uint16_t>(row_size);
 }

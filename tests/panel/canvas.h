@@ -1,15 +1,14 @@
 #pragma once
-// A small memory surface for pixel tests: filled with a colour nothing draws, read back as
-// rows of characters, one per pixel.
+// The pixel-test surface, read back in the panel's own colours: one character per pixel.
 
 #include <string>
 #include <vector>
 
-#include "platform/gdi/gdi.h"
+#include "../support/canvas.h"
 
 namespace paneltest {
 
-constexpr COLORREF kSentinel = RGB(0xEE, 0xEE, 0xEE);
+constexpr COLORREF kSentinel = ::kSentinel;
 
 // '.' sentinel, 'b' digit cell, 'g' unlit bar, '#' white (lit bar or frame), 'x' frame grey,
 // '?' anything else.
@@ -24,26 +23,14 @@ inline char code_of(COLORREF c) {
     }
 }
 
-class Canvas {
+class PanelCanvas {
 public:
-    Canvas(int width, int height) {
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateCompatibleBitmap(nullptr, width, height);
-        old_ = SelectObject(dc_, bitmap_);
-        for (auto& p : bitmap_->bits) p = kSentinel;
-    }
-    ~Canvas() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
+    PanelCanvas(int width, int height) : pixels_(width, height) {}
 
-    HDC dc() const { return dc_; }
-    int width() const { return bitmap_->width; }
-    int height() const { return bitmap_->height; }
-    char at(int x, int y) const { return code_of(bitmap_->row(y)[x]); }
+    HDC dc() const { return pixels_.dc(); }
+    int width() const { return pixels_.bitmap()->width; }
+    int height() const { return pixels_.bitmap()->height; }
+    char at(int x, int y) const { return code_of(pixels_.at(x, y)); }
 
     std::string row(int y, int x0, int x1) const {  // x0..x1 inclusive
         std::string s;
@@ -62,16 +49,8 @@ public:
     }
 
 private:
-    HDC dc_;
-    HBITMAP bitmap_;
-    HBITMAP old_;
+    ::Canvas pixels_;
 };
-
-inline std::string joined(const std::vector<std::string>& rows) {
-    std::string s;
-    for (const auto& r : rows) s += "  " + r + "\n";
-    return s;
-}
 
 // "5. 1# 4." -> ".....#....": counts and codes, for long scan lines.
 inline std::string runs(const std::string& pattern) {

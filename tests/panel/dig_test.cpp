@@ -8,18 +8,17 @@
 
 #include "canvas.h"
 
-using paneltest::Canvas;
-using paneltest::joined;
+using paneltest::PanelCanvas;
 
 namespace {
 
-void expect_map(const Canvas& c, const std::vector<std::string>& want) {
-    EXPECT_EQ(c.rows(), want) << "have:\n" << joined(c.rows()) << "want:\n" << joined(want);
+void expect_map(const PanelCanvas& c, const std::vector<std::string>& want) {
+    ExpectMap(c.rows(), want);
 }
 
 TEST(Dig, SizeOneEightWithPointAtOrigin) {
     // One pixel of margin right and below: nothing may leave the 11 x 15 cell.
-    Canvas c(12, 16);
+    PanelCanvas c(12, 16);
     dig d;
     d.init(0, 0, 1);
     d.draw(c.dc(), 8, 1);
@@ -44,7 +43,7 @@ TEST(Dig, SizeOneEightWithPointAtOrigin) {
 }
 
 TEST(Dig, SizeTwoTapersOutwardAndMiddleBarGrowsUp) {
-    Canvas c(15, 20);
+    PanelCanvas c(15, 20);
     dig d;
     d.init(0, 0, 2);
     d.draw(c.dc(), 8, 1);
@@ -156,7 +155,7 @@ TEST(Dig, ThickBarsTaperAtBothEnds) {
         SCOPED_TRACE("size " + std::to_string(k.size));
         dig d;
         d.init(0, 0, k.size);
-        Canvas c(d.width, d.height);
+        PanelCanvas c(d.width, d.height);
         d.draw(c.dc(), k.symbol, 0);
         expect_map(c, k.want);
     }
@@ -165,7 +164,7 @@ TEST(Dig, ThickBarsTaperAtBothEnds) {
 // One pixel of each bar of a size-1 digit at (0, 0), in bar order 0..7.
 constexpr int kProbe[8][2] = {{2, 4}, {2, 9}, {6, 4}, {6, 9}, {4, 2}, {4, 7}, {4, 12}, {8, 12}};
 
-std::string lit_bars(const Canvas& c) {
+std::string lit_bars(const PanelCanvas& c) {
     std::string s;
     for (int bar = 0; bar < 8; ++bar) {
         const char have = c.at(kProbe[bar][0], kProbe[bar][1]);
@@ -188,7 +187,7 @@ TEST(Dig, SymbolsLightTheirBarsAndThePointGoesWithAny) {
     };
     for (const Case& k : cases) {
         for (int point : {0, 1, -5}) {
-            Canvas c(11, 15);
+            PanelCanvas c(11, 15);
             dig d;
             d.init(0, 0, 1);
             d.draw(c.dc(), k.symbol, point);
@@ -224,7 +223,7 @@ TEST(Dig, GeometryAndBarThicknessOfEverySizeClass) {
         EXPECT_EQ(d.ym, T + k.ym);
         EXPECT_EQ(d.yb, T + k.yb);
 
-        Canvas c(L + k.width + 2, T + k.height + 2);
+        PanelCanvas c(L + k.width + 2, T + k.height + 2);
         d.draw(c.dc(), 8, 1);
         // Exactly the cell is painted.
         for (int y = 0; y < c.height(); ++y)
@@ -254,7 +253,7 @@ TEST(Dig, GeometryAndBarThicknessOfEverySizeClass) {
 }
 
 TEST(Dig, BelkaOutsideTheBarsDrawsNothingAndDrawKeepsTheSelection) {
-    Canvas c(11, 15);
+    PanelCanvas c(11, 15);
     dig d;
     d.init(0, 0, 1);
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));

@@ -12,7 +12,7 @@
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
-using paneltest::Canvas;
+using paneltest::PanelCanvas;
 using paneltest::runs;
 
 namespace {
@@ -141,7 +141,7 @@ TEST(DisplayDraw, FramesAndDigitRowOnThePaintedSurface) {
     constexpr int T = 50;
     for (int ndig : {6, 4}) {
         SCOPED_TRACE("digits " + std::to_string(ndig));
-        Canvas c(100, T + 46);
+        PanelCanvas c(100, T + 46);
         display d;
         // Picture 12 is not loaded in this test, so the inside of the frame stays unpainted.
         d.init(5, T, 95, 1, ndig, "gif", "12");
@@ -197,7 +197,7 @@ TEST(DisplayDraw, LabelPictureIsStretchedOverTheInsideUnderTheDigitRow) {
     ASSERT_EQ(picture.read_stream(in), 1);
 
     constexpr int T = 20;
-    Canvas c(100, 70);
+    PanelCanvas c(100, 70);
     display d;
     d.init(5, T, 95, 1, 6, "gif", "4");
     GIFImage* saved = Gif[4];
@@ -228,7 +228,7 @@ TEST(DisplayDraw, LabelPictureIsStretchedOverTheInsideUnderTheDigitRow) {
 }
 
 TEST(DisplayDraw, OtherLabelsDrawNothingInTheLabelPlace) {
-    Canvas c(100, 50);
+    PanelCanvas c(100, 50);
     display d;
     d.init(5, 2, 95, 1, 6, "V", "kV");
     EXPECT_EQ(d.pic, -1);
@@ -296,7 +296,7 @@ TEST(DisplayInit, OutOfModelArgumentsAreRefused) {
         g.d.format(12.5f);
         for (int i = 0; i < display::kMaxDigits; ++i) EXPECT_EQ(g.d.sym[i], -2);
         // Only the outer frame is drawn.
-        Canvas c(100, 60);
+        PanelCanvas c(100, 60);
         g.d.draw(c.dc());
         EXPECT_EQ(c.column(5, 10, 52), std::string(43, '#'));
         EXPECT_EQ(c.row(30, 6, 94), std::string(89, '.'));

@@ -144,14 +144,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+// What both filled figures start from: their box, the clip, and the brush if it fills.
+struct Figure {
+    Box box;
+    Clip clip;
+    bool fill;
+    COLORREF brush;
+};
+
+// False when nothing of the figure can be drawn.
+bool begin_figure(HDC hdc, int left, int top, int right, int bottom, Figure& f) {
+    f.box = normalised_box(left, top, right, bottom);
+    if (f.box.right - f.box.left <= 0 || f.box.bottom - f.box.top <= 0) return false;
+    f.clip = clip_of(hdc);
+    if (f.clip.empty()) return false;
+    f.fill = hdc->brush && !hdc->brush->hollow;
+    f.brush = f.fill ? hdc->brush->color : 0;
+    return true;
+}
+
+}  // namespace
+
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (!hdc) return FALSE;
-    const Box b = normalised_box(left, top, right, bottom);
-    if (b.right - b.left <= 0 || b.bottom - b.top <= 0) return TRUE;
-    const Clip clip = clip_of(hdc);
-    if (clip.empty()) return TRUE;
-    const bool fill = hdc->brush && !hdc->brush->hollow;
-    const COLORREF brush = fill ? hdc->brush->color : 0;
+    Figure f;
+    if (!begin_figure(hdc, left, top, right, bottom, f)) return TRUE;
+    const auto& [b, clip, fill, brush] = f;
     COLORREF pen;
     if (!pen_color(hdc, pen)) {
         if (fill) brush_box(hdc, clip, b.left, b.top, b.right, b.bottom, brush);
@@ -168,12 +188,9 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     if (!hdc) return FALSE;
-    const Box b = normalised_box(left, top, right, bottom);
-    if (b.right - b.left <= 0 || b.bottom - b.top <= 0) return TRUE;
-    const Clip clip = clip_of(hdc);
-    if (clip.empty()) return TRUE;
-    const bool fill = hdc->brush && !hdc->brush->hollow;
-    const COLORREF brush = fill ? hdc->brush->color : 0;
+    Figure f;
+    if (!begin_figure(hdc, left, top, right, bottom, f)) return TRUE;
+    const auto& [b, clip, fill, brush] = f;
     COLORREF pen = 0;
     const bool outline = pen_color(hdc, pen);
     const EllipseRows rows(b);
