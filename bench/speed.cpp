@@ -1,0 +1,233 @@
+// The fast field computations beside their plain references, in one run, over a full table of
+// fifty charges of |q| = 5, with the processor's peak rate of independent double-precision
+// square roots and divisions measured in the same run.
+//
+// Rates: "terms" counts q / r terms (one charge at one pixel), "pairs" counts square root plus
+// division pairs; the two are comparable, since a term costs one pair. The map's share of the
+// peak is its terms per second over the peak's pairs per second.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "base/worker_pool.h"
+#include "field/equipotential.h"
+#include "field/equipotential_lanes.h"
+#include "field/ladunek.h"
+#include "field/potential.h"
+#include "field/potential_lanes.h"
+
+namespace {
+
+// Fifty charges of |q| = 5 in mirrored pairs about x = 400, +5 left and -5 right: the potential
+// is exactly zero on the column x = 400, so a walk started on it runs the full step limit.
+struct Table {
+    ladunek q[MAX_CHARGES];
+    Table() {
+        for (int i = 0; i < MAX_CHARGES / 2; ++i) {
+            const int a = 20 + 7 * i, y = 100 + 23 * i;
+            q[2 * i].Set(400 - a, y, 5);
+            q[2 * i + 1].Set(400 + a, y, -5);
+        }
+    }
+};
+
+const Table& Charges() {
+    static const Table table;
+    return table;
+}
+
+// ---- The peak: independent square roots and divisions, as wide as the processor goes ----
+
+#if defined(__x86_64__)
+// Eight independent chains; each adds q / sqrt(r2) to its own sum and steps its own r2, so the
+// only limit is how fast the divider takes square roots and divisions.
+double PeakSse2(std::int64_t rounds) {
+    __m128d r2[8], sum[8];
+    const __m128d q = _mm_set1_pd(3.0), step = _mm_set1_pd(16.0);
+    for (int j = 0; j < 8; ++j) {
+        r2[j] = _mm_set_pd(2 * j + 2, 2 * j + 1);
+        sum[j] = _mm_setzero_pd();
+    }
+    for (std::int64_t k = 0; k < rounds; ++k)
+        for (int j = 0; j < 8; ++j) {
+            sum[j] = _mm_add_pd(sum[j], _mm_div_pd(q, _mm_sqrt_pd(r2[j])));
+            r2[j] = _mm_add_pd(r2[j], step);
+        }
+    __m128d total = _mm_setzero_pd();
+    for (int j = 0; j < 8; ++j) total = _mm_add_pd(total, sum[j]);
+    return _mm_cvtsd_f64(total);
+}
+
+__attribute__((target("avx2"))) double PeakAvx2(std::int64_t rounds) {
+    __m256d r2[8], sum[8];
+    const __m256d q = _mm256_set1_pd(3.0), step = _mm256_set1_pd(32.0);
+    for (int j = 0; j < 8; ++j) {
+        r2[j] = _mm256_set_pd(4 * j + 4, 4 * j + 3, 4 * j + 2, 4 * j + 1);
+        sum[j] = _mm256_setzero_pd();
+    }
+    for (std::int64_t k = 0; k < rounds; ++k)
+        for (int j = 0; j < 8; ++j) {
+            sum[j] = _mm256_add_pd(sum[j], _mm256_div_pd(q, _mm256_sqrt_pd(r2[j])));
+            r2[j] = _mm256_add_pd(r2[j], step);
+        }
+    __m256d total = _mm256_setzero_pd();
+    for (int j = 0; j < 8; ++j) total = _mm256_add_pd(total, sum[j]);
+    return _mm256_cvtsd_f64(total);
+}
+
+__attribute__((target("avx512f"))) double PeakAvx512(std::int64_t rounds) {
+    __m512d r2[8], sum[8];
+    const __m512d q = _mm512_set1_pd(3.0), step = _mm512_set1_pd(64.0);
+    for (int j = 0; j < 8; ++j) {
+        r2[j] = _mm512_set_pd(8 * j + 8, 8 * j + 7, 8 * j + 6, 8 * j + 5, 8 * j + 4, 8 * j + 3,
+                              8 * j + 2, 8 * j + 1);
+        sum[j] = _mm512_setzero_pd();
+    }
+    for (std::int64_t k = 0; k < rounds; ++k)
+        for (int j = 0; j < 8; ++j) {
+            sum[j] = _mm512_add_pd(sum[j], _mm512_div_pd(q, _mm512_maskz_sqrt_pd(0xFF, r2[j])));
+            r2[j] = _mm512_add_pd(r2[j], step);
+        }
+    __m512d total = _mm512_setzero_pd();
+    for (int j = 0; j < 8; ++j) total = _mm512_add_pd(total, sum[j]);
+    double lanes[8];
+    _mm512_storeu_pd(lanes, total);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3] + lanes[4] + lanes[5] + lanes[6] + lanes[7];
+}
+#endif
+
+// The scalar form: also the whole of the peak where there are no vector instructions.
+double PeakScalar(std::int64_t rounds) {
+    double r2[8], sum[8];
+    for (int j = 0; j < 8; ++j) {
+        r2[j] = j + 1;
+        sum[j] = 0.0;
+    }
+    for (std::int64_t k = 0; k < rounds; ++k)
+        for (int j = 0; j < 8; ++j) {
+            sum[j] += 3.0 / __builtin_sqrt(r2[j]);
+            r2[j] += 8.0;
+        }
+    double total = 0.0;
+    for (int j = 0; j < 8; ++j) total += sum[j];
+    return total;
+}
+
+void PeakOf(benchmark::State& state, PotentialLanes lanes) {
+    if (!HavePotentialLanes(lanes)) {
+        state.SkipWithError("not available on this processor");
+        return;
+    }
+    constexpr std::int64_t ROUNDS = 4096;
+    int width = 1;
+    for (auto _ : state) {
+        switch (lanes) {
+#if defined(__x86_64__)
+        case PotentialLanes::Sse2:
+            benchmark::DoNotOptimize(PeakSse2(ROUNDS));
+            width = 2;
+            break;
+        case PotentialLanes::Avx2:
+            benchmark::DoNotOptimize(PeakAvx2(ROUNDS));
+            width = 4;
+            break;
+        case PotentialLanes::Avx512:
+            benchmark::DoNotOptimize(PeakAvx512(ROUNDS));
+            width = 8;
+            break;
+#endif
+        default:
+            benchmark::DoNotOptimize(PeakScalar(ROUNDS));
+            width = 1;
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * ROUNDS * 8 * width);
+    state.SetLabel("pairs");
+}
+
+// The peak at the width the fast paths use on this processor.
+void BM_PeakSqrtDiv(benchmark::State& state) { PeakOf(state, BestPotentialLanes()); }
+BENCHMARK(BM_PeakSqrtDiv);
+void BM_PeakSqrtDivScalar(benchmark::State& state) { PeakOf(state, PotentialLanes::Portable); }
+BENCHMARK(BM_PeakSqrtDivScalar);
+
+// ---- The potential at one column of map samples ----
+
+struct Column {
+    std::vector<std::int32_t> xs, ys;
+    Column() {
+        for (int y = 0; y < 800; y += 2) {
+            xs.push_back(333);
+            ys.push_back(y);
+        }
+    }
+};
+
+void BM_PotentialColumnPlain(benchmark::State& state) {
+    const Table& t = Charges();
+    const Column column;
+    for (auto _ : state)
+        for (int y : column.ys) benchmark::DoNotOptimize(GlobalPotential(t.q, MAX_CHARGES, 333, y));
+    state.SetItemsProcessed(state.iterations() * column.ys.size() * MAX_CHARGES);
+    state.SetLabel("terms");
+}
+BENCHMARK(BM_PotentialColumnPlain);
+
+void PotentialColumn(benchmark::State& state, PotentialLanes lanes) {
+    if (!HavePotentialLanes(lanes)) {
+        state.SkipWithError("not available on this processor");
+        return;
+    }
+    const Table& t = Charges();
+    const ChargeLanes charges(t.q, MAX_CHARGES);
+    const Column column;
+    std::vector<float> out(column.xs.size());
+    for (auto _ : state) {
+        GlobalPotentials(lanes, charges, column.xs.data(), column.ys.data(),
+                         static_cast<int>(column.xs.size()), out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * column.ys.size() * MAX_CHARGES);
+    state.SetLabel("terms");
+}
+BENCHMARK_CAPTURE(PotentialColumn, portable, PotentialLanes::Portable);
+BENCHMARK_CAPTURE(PotentialColumn, sse2, PotentialLanes::Sse2);
+BENCHMARK_CAPTURE(PotentialColumn, avx2, PotentialLanes::Avx2);
+BENCHMARK_CAPTURE(PotentialColumn, avx512, PotentialLanes::Avx512);
+
+// ---- One equipotential walk of 50000 steps ----
+
+void BM_WalkPlain(benchmark::State& state) {
+    const Table& t = Charges();
+    for (auto _ : state) {
+        std::int64_t plotted = 0;
+        const int steps = WalkEquipotential(
+            [&](int x, int y) { return GlobalPotential(t.q, MAX_CHARGES, x, y); }, 400, 100,
+            [&](int x, int y) { plotted += x + y; });
+        if (steps != EQUIPOTENTIAL_MAX_STEPS) state.SkipWithError("walk ended early");
+        benchmark::DoNotOptimize(plotted);
+    }
+}
+BENCHMARK(BM_WalkPlain)->Unit(benchmark::kMillisecond);
+
+void BM_WalkFast(benchmark::State& state) {
+    const Table& t = Charges();
+    for (auto _ : state) {
+        std::int64_t plotted = 0;
+        const ChargeLanes charges(t.q, MAX_CHARGES);
+        const int steps =
+            WalkEquipotentialLanes(charges, 400, 100, [&](int x, int y) { plotted += x + y; });
+        if (steps != EQUIPOTENTIAL_MAX_STEPS) state.SkipWithError("walk ended early");
+        benchmark::DoNotOptimize(plotted);
+    }
+}
+BENCHMARK(BM_WalkFast)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "base/worker_pool.h"
+
+#include <algorithm>
+
+namespace poltrax {
+
+WorkerPool& WorkerPool::Shared() {
+    static WorkerPool pool;
+    return pool;
+}
+
+WorkerPool::WorkerPool() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    default_threads_ = cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+int WorkerPool::Threads() const {
+    const int forced = forced_threads_.load(std::memory_order_relaxed);
+    return forced > 0 ? forced : default_threads_;
+}
+
+void WorkerPool::ForceThreads(int n) { forced_threads_.store(n > 0 ? n : 0); }
+
+void WorkerPool::Grow(int workers) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (static_cast<int>(workers_.size()) < workers) workers_.emplace_back(&WorkerPool::Serve, this);
+}
+
+void WorkerPool::WorkItems(Job& job) {
+    for (;;) {
+        const int i = job.next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= job.count) return;
+        job.work(job.context, i);
+        job.done[i].store(1, std::memory_order_release);
+        job.done[i].notify_one();
+    }
+}
+
+void WorkerPool::Serve() {
+    std::uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] {
+            return closing_ || (job_ && generation_ != seen && joined_ < job_->wanted_helpers);
+        });
+        if (closing_) return;
+        seen = generation_;
+        Job* job = job_;
+        ++joined_;
+        ++busy_;
+        lock.unlock();
+        WorkItems(*job);
+        lock.lock();
+        if (--busy_ == 0) idle_.notify_all();
+    }
+}
+
+void WorkerPool::Run(int count, Item work, void* work_context, Item consume,
+                     void* consume_context) {
+    std::lock_guard<std::mutex> one_run(run_mutex_);
+    const int threads = Threads();
+    if (threads <= 1 || count < 2) {
+        for (int i = 0; i < count; ++i) {
+            work(work_context, i);
+            consume(consume_context, i);
+        }
+        return;
+    }
+
+    Job job;
+    job.count = count;
+    job.work = work;
+    job.context = work_context;
+    job.done = std::make_unique<std::atomic<std::int32_t>[]>(count);
+    job.wanted_helpers = std::min(threads - 1, count - 1);
+    Grow(job.wanted_helpers);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job_ = &job;
+        joined_ = 0;
+        ++generation_;
+    }
+    wake_.notify_all();
+
+    // The caller hands out the results in order and, while the next one is not ready, works an
+    // item itself; only when every item is taken does it wait.
+    for (int k = 0; k < count;) {
+        if (job.done[k].load(std::memory_order_acquire)) {
+            consume(consume_context, k);
+            ++k;
+            continue;
+        }
+        const int i = job.next.fetch_add(1, std::memory_order_relaxed);
+        if (i < count) {
+            work(work_context, i);
+            job.done[i].store(1, std::memory_order_release);
+            continue;
+        }
+        job.done[k].wait(0, std::memory_order_acquire);
+    }
+
+    // Every item is done; wait for the workers still leaving the job before it goes away.
+    std::unique_lock<std::mutex> lock(mutex_);
+    job_ = nullptr;
+    idle_.wait(lock, [&] { return busy_ == 0; });
+}
+
+}  // namespace poltrax

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "layouts.h"
+#include "field/potential.h"
+#include "field/potential_lanes.h"
+
+namespace {
+
+class Lanes : public testing::TestWithParam<PotentialLanes> {
+protected:
+    void SetUp() override {
+        if (!HavePotentialLanes(GetParam()))
+            GTEST_SKIP() << PotentialLanesName(GetParam()) << " is not available on this processor";
+    }
+};
+
+// Every lane must give GlobalPotential's float to the last bit, for batches of every length
+// (whole vectors, part-filled ones, single points), points on the charges, next to them, on
+// and off the canvas and far away, over layouts of every size.
+TEST_P(Lanes, EqualTheOnePixelSumBitForBit) {
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> canvas(0, 799);
+    std::uniform_int_distribution<int> off(-2000, 2800);
+    std::uniform_int_distribution<int> far(-70000, 70000);
+    std::uniform_int_distribution<int> near(-2, 2);
+    std::uniform_int_distribution<int> length(0, 37);
+    for (int round = 0; round < 300; ++round) {
+        const std::vector<ladunek> table = RandomLayout(random);
+        const int count = static_cast<int>(table.size());
+        const ChargeLanes lanes(table.data(), count);
+        const int n = length(random);
+        std::vector<std::int32_t> xs(n), ys(n);
+        for (int k = 0; k < n; ++k) {
+            const int kind = percent(random);
+            if (kind < 30) {
+                const ladunek& c = table[random() % count];
+                xs[k] = c.x + (kind < 15 ? 0 : near(random));
+                ys[k] = c.y + (kind < 15 ? 0 : near(random));
+            } else if (kind < 70) {
+                xs[k] = canvas(random);
+                ys[k] = canvas(random);
+            } else if (kind < 90) {
+                xs[k] = off(random);
+                ys[k] = off(random);
+            } else {
+                xs[k] = far(random);
+                ys[k] = far(random);
+            }
+        }
+        std::vector<float> have(n + 1, -1.0f);
+        GlobalPotentials(GetParam(), lanes, xs.data(), ys.data(), n, have.data());
+        for (int k = 0; k < n; ++k) {
+            const float want = GlobalPotential(table.data(), count, xs[k], ys[k]);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(have[k]), std::bit_cast<std::uint32_t>(want))
+                << "round " << round << " point " << k << " of " << n << " at " << xs[k] << ","
+                << ys[k] << ": have " << have[k] << " want " << want;
+        }
+        EXPECT_EQ(have[n], -1.0f) << "wrote past the last point";
+    }
+}
+
+TEST_P(Lanes, EmptyTableGivesZeroEverywhere) {
+    const ChargeLanes none(nullptr, 0);
+    const std::int32_t xs[5] = {0, 400, -7, 799, 100000}, ys[5] = {0, 400, 3, -1, 5};
+    float have[5] = {1, 1, 1, 1, 1};
+    GlobalPotentials(GetParam(), none, xs, ys, 5, have);
+    for (float v : have) EXPECT_EQ(std::bit_cast<std::uint32_t>(v), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Lanes,
+                         testing::Values(PotentialLanes::Portable, PotentialLanes::Sse2,
+                                         PotentialLanes::Avx2, PotentialLanes::Avx512),
+                         [](const testing::TestParamInfo<PotentialLanes>& info) {
+                             return std::string(PotentialLanesName(info.param));
+                         });
+
+TEST(Lanes, TheBestFormIsOneThisProcessorRuns) {
+    EXPECT_TRUE(HavePotentialLanes(BestPotentialLanes()));
+#if defined(__x86_64__)
+    EXPECT_NE(BestPotentialLanes(), PotentialLanes::Portable);
+    EXPECT_EQ(HavePotentialLanes(PotentialLanes::Avx2), __builtin_cpu_supports("avx2") != 0);
+#endif
+}
+
+}  // namespace
