@@ -21,6 +21,8 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Child(ID_HSCROLL), &TMainWnd::HandleScrollX},
     {ResponseKey::Child(ID_VSCROLL), &TMainWnd::HandleScrollY},
     {ResponseKey::Message(WM_LBUTTONDOWN), &TMainWnd::WMLButtonDown},
+    {ResponseKey::Message(WM_RBUTTONDOWN), &TMainWnd::WMRButtonDown},
+    {ResponseKey::Message(WM_RBUTTONUP), &TMainWnd::WMRButtonUp},
     {ResponseKey::Message(WM_MOUSEMOVE), &TMainWnd::WMMouseMove},
     {ResponseKey::Message(WM_SIZE), &TMainWnd::WMSize},
     {ResponseKey::Message(WM_COMMAND), &TMainWnd::WMCommand},

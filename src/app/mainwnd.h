@@ -53,6 +53,8 @@ public:
     void HandleScrollX(RTMessage msg);
     void HandleScrollY(RTMessage msg);
     void WMLButtonDown(RTMessage msg);
+    void WMRButtonDown(RTMessage msg);
+    void WMRButtonUp(RTMessage msg);
     void WMMouseMove(RTMessage msg);
     void WMSize(RTMessage msg) override;
     void WMCommand(RTMessage msg) override;
@@ -71,6 +73,8 @@ public:
     float GetGlobalV(int x, int y);
     // Traces the equipotential line through the pixel under the client point.
     void DrawVLine(int x, int y);
+    // Fixes the test-charge arrow shown on the screen into the canvas, in red.
+    void StampArrow();
 
     display Disp[7];              // x, y, V, E, Ex, Ey, progress
     std::int16_t Tool;            // 1 charges, 2 equipotentials, 3 field lines, 4 test charge
@@ -93,6 +97,9 @@ protected:
 
 private:
     void SetToolCursor(int x);
+    void ShowPosition(int x, int y);
+    void ShowProbe(int x, int y);
+    void MoveArrow(int x, int y);
     void RedrawCharges();
     void InvalidateView();
 };
