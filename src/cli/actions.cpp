@@ -85,7 +85,7 @@ const std::vector<ActionEntry>& Actions() {
          PlayCommand<CM_REMOVELASTQ>},
         {"--remove-all", nullptr, "remove every charge", nullptr, PlayCommand<CM_REMOVEALLQ>},
         {"--probe", "X,Y",
-         "hold the right button at (X, Y): print V, E, Ex, Ey there, keep them shown",
+         "probe with the right button at (X, Y): print V, E, Ex and Ey",
          ParsePoint, PlayProbe},
         {"--test-charge", nullptr, "choose the test charge, whose arrow follows the pointer",
          nullptr, PlayCommand<CM_TESTCHARGE>},

@@ -58,7 +58,9 @@ void PrintUsage(std::FILE* to) {
         "\n"
         "The panel pictures g001.gif .. g013.gif are read from the working folder or, when\n"
         "they are not there, from the folder the program was installed with.\n"
-        "The lines of --probe go to standard output once the pictures are written.\n"
+        "--probe lets the right button go outside the window, as a user may: the readouts\n"
+        "keep its values, and later moves go on probing. Its lines go to standard output\n"
+        "once the pictures are written.\n"
         "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
         "malformed command line, an action the program refused, or a picture that could not\n"
         "be written (nothing is then left half-written).\n",

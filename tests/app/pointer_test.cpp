@@ -185,11 +185,16 @@ TEST_F(Pointer, TakesTheOldArrowAwayOnEveryMoveAndOnAnotherTool) {
     EXPECT_GT(std::abs(OldDX - OldX), 100000);
     MoveOverCanvas(330, 250);
     MoveOverCanvas(330, 250);
+    const std::vector<COLORREF> last = View();
     Command(CM_VLINES);
     EXPECT_EQ(OldX, 0);
     EXPECT_EQ(OldY, 0);
     EXPECT_EQ(View(), plain);
     EXPECT_EQ(CanvasBits(), canvas);
+    // After all those moves the screen held the last arrow alone.
+    Command(CM_TESTCHARGE);
+    MoveOverCanvas(330, 250);
+    EXPECT_EQ(View(), last);
 }
 
 TEST_F(Pointer, StampsTheArrowIntoTheCanvasInRedOnce) {
