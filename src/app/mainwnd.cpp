@@ -29,6 +29,7 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_REMOVEALLQ), &TMainWnd::CMRemoveAllQ},
     {ResponseKey::Command(CM_REMOVELASTQ), &TMainWnd::CMRemoveLastQ},
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
+    {ResponseKey::Command(CM_AUTOVLINES), &TMainWnd::CMAutoDrawVLines},
 };
 
 bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {

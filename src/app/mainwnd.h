@@ -61,6 +61,7 @@ public:
     void CMRemoveAllQ(RTMessage msg);
     void CMRemoveLastQ(RTMessage msg);
     void CMClear(RTMessage msg);
+    void CMAutoDrawVLines(RTMessage msg);
 
     // Draws the grid and the axes; clears the canvas to white first when clear is nonzero.
     void MakeGrid(HDC hdc, std::int16_t clear);
