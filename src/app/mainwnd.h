@@ -63,6 +63,7 @@ public:
     void CMRemoveAllQ(RTMessage msg);
     void CMRemoveLastQ(RTMessage msg);
     void CMClear(RTMessage msg);
+    void CMAutoDrawVLines(RTMessage msg);
     // The whole canvas as a picture for other programs: into a PNG file chosen in the save
     // dialog, or onto the clipboard.
     void CMSavePicture(RTMessage msg);
