@@ -21,6 +21,8 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Child(ID_HSCROLL), &TMainWnd::HandleScrollX},
     {ResponseKey::Child(ID_VSCROLL), &TMainWnd::HandleScrollY},
     {ResponseKey::Message(WM_LBUTTONDOWN), &TMainWnd::WMLButtonDown},
+    {ResponseKey::Message(WM_RBUTTONDOWN), &TMainWnd::WMRButtonDown},
+    {ResponseKey::Message(WM_RBUTTONUP), &TMainWnd::WMRButtonUp},
     {ResponseKey::Message(WM_MOUSEMOVE), &TMainWnd::WMMouseMove},
     {ResponseKey::Message(WM_SIZE), &TMainWnd::WMSize},
     {ResponseKey::Message(WM_COMMAND), &TMainWnd::WMCommand},
@@ -28,7 +30,10 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_QUIT), &TMainWnd::CMQuit},
     {ResponseKey::Command(CM_REMOVEALLQ), &TMainWnd::CMRemoveAllQ},
     {ResponseKey::Command(CM_REMOVELASTQ), &TMainWnd::CMRemoveLastQ},
+    {ResponseKey::Command(CM_AUTOVLINES), &TMainWnd::CMAutoDrawVLines},
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
+    {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
+    {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
 };
 
 bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {

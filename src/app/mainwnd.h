@@ -29,6 +29,8 @@ constexpr int CM_QUIT = 300;
 constexpr int CM_ABOUT = 301;
 constexpr int CM_FILELOAD = 302;
 constexpr int CM_FILESAVE = 303;
+constexpr int CM_SAVEPICTURE = 304;
+constexpr int CM_COPYPICTURE = 305;
 constexpr int CM_TESTCHARGE = 400;
 
 // Child ids of the scroll bars.
@@ -53,6 +55,8 @@ public:
     void HandleScrollX(RTMessage msg);
     void HandleScrollY(RTMessage msg);
     void WMLButtonDown(RTMessage msg);
+    void WMRButtonDown(RTMessage msg);
+    void WMRButtonUp(RTMessage msg);
     void WMMouseMove(RTMessage msg);
     void WMSize(RTMessage msg) override;
     void WMCommand(RTMessage msg) override;
@@ -61,6 +65,11 @@ public:
     void CMRemoveAllQ(RTMessage msg);
     void CMRemoveLastQ(RTMessage msg);
     void CMClear(RTMessage msg);
+    void CMAutoDrawVLines(RTMessage msg);
+    // The whole canvas as a picture for other programs: into a PNG file chosen in the save
+    // dialog, or onto the clipboard.
+    void CMSavePicture(RTMessage msg);
+    void CMCopyPicture(RTMessage msg);
 
     // Draws the grid and the axes; clears the canvas to white first when clear is nonzero.
     void MakeGrid(HDC hdc, std::int16_t clear);
@@ -71,6 +80,8 @@ public:
     float GetGlobalV(int x, int y);
     // Traces the equipotential line through the pixel under the client point.
     void DrawVLine(int x, int y);
+    // Fixes the test-charge arrow shown on the screen into the canvas, in red.
+    void StampArrow();
 
     display Disp[7];              // x, y, V, E, Ex, Ey, progress
     std::int16_t Tool;            // 1 charges, 2 equipotentials, 3 field lines, 4 test charge
@@ -93,6 +104,9 @@ protected:
 
 private:
     void SetToolCursor(int x);
+    void ShowPosition(int x, int y);
+    void ShowProbe(int x, int y);
+    void MoveArrow(int x, int y);
     void RedrawCharges();
     void InvalidateView();
 };

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "app/mainwnd.h"
+#include "field/probe.h"
 
 namespace {
 
@@ -45,6 +47,24 @@ bool PlayEquipotential(ActionTarget& target, const ActionArguments& a) {
     return target.click_canvas(a.numbers[0], a.numbers[1]);
 }
 
+// The readouts of a right-button press at the point, which the window shows, as one line.
+bool PlayProbe(ActionTarget& target, const ActionArguments& a) {
+    const int x = a.numbers[0], y = a.numbers[1];
+    if (!target.right_press_canvas(x, y)) return false;
+    TMainWnd& w = target.window();
+    const ProbeReading r = ProbeField([&w](int px, int py) { return w.GetGlobalV(px, py); }, x, y);
+    char line[160];
+    std::snprintf(line, sizeof line, "V=%.9g E=%.9g Ex=%.9g Ey=%.9g", r.V, r.E, r.Ex, r.Ey);
+    target.print(line);
+    return true;
+}
+
+bool PlayMove(ActionTarget& target, const ActionArguments& a) {
+    return target.move_canvas(a.numbers[0], a.numbers[1]);
+}
+
+bool PlayStamp(ActionTarget& target, const ActionArguments&) { return target.click_pointer(); }
+
 template <int Command>
 bool PlayCommand(ActionTarget& target, const ActionArguments&) {
     target.command(Command);
@@ -64,6 +84,14 @@ const std::vector<ActionEntry>& Actions() {
         {"--remove-last", nullptr, "remove the charge placed last", nullptr,
          PlayCommand<CM_REMOVELASTQ>},
         {"--remove-all", nullptr, "remove every charge", nullptr, PlayCommand<CM_REMOVEALLQ>},
+        {"--probe", "X,Y",
+         "probe with the right button at (X, Y): print V, E, Ex and Ey",
+         ParsePoint, PlayProbe},
+        {"--test-charge", nullptr, "choose the test charge, whose arrow follows the pointer",
+         nullptr, PlayCommand<CM_TESTCHARGE>},
+        {"--move", "X,Y", "move the pointer to (X, Y)", ParsePoint, PlayMove},
+        {"--stamp", nullptr, "click where the pointer is, with the tool chosen", nullptr,
+         PlayStamp},
     };
     return table;
 }

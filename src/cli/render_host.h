@@ -31,6 +31,8 @@ public:
     bool finished() const { return finished_; }
     const BitmapObject& canvas() const { return canvas_; }
     const BitmapObject& client() const { return client_; }
+    // The lines the actions asked to print, in order.
+    const std::vector<std::string>& printed() const { return printed_; }
 
     bool wait_for_input() override;
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
@@ -41,9 +43,16 @@ private:
     TMainWnd& window() override;
     void command(int number) override;
     bool click_canvas(int x, int y) override;
+    bool move_canvas(int x, int y) override;
+    bool click_pointer() override;
+    bool right_press_canvas(int x, int y) override;
+    void print(const std::string& line) override { printed_.push_back(line); }
     void fail(const std::string& reason) override;
 
     void close_window();
+    // The client point over a canvas point, or nothing (the run failed) when it does not fit
+    // a mouse message.
+    std::optional<POINT> client_point(int x, int y, const char* what);
 
     std::vector<PlannedAction> plan_;
     std::size_t next_ = 0;
@@ -53,4 +62,6 @@ private:
     bool closing_ = false;
     BitmapObject canvas_;
     BitmapObject client_;
+    std::vector<std::string> printed_;
+    std::optional<POINT> pointer_;  // where the last mouse action left the pointer
 };

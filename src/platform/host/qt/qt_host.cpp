@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
@@ -105,7 +106,8 @@ protected:
 private:
     void Mouse(QMouseEvent* event, bool down);
     QtHost& host_;
-    // The program heard the press of this button, so it hears its release too.
+    // The program heard the press of this button; its release is heard where it is over the
+    // client area.
     bool heard_left_ = false;
     bool heard_right_ = false;
 };
@@ -146,6 +148,7 @@ public:
     void set_cursor(HCURSOR cursor) override;
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
+    bool set_clipboard_image(const BitmapObject& picture) override;
     HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
     void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
     void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
@@ -233,9 +236,12 @@ void ClientWidget::Mouse(QMouseEvent* event, bool down) {
         *heard = childAt(at) == nullptr;
         if (!*heard) return;
     } else {
-        // A release goes with the press the program heard, wherever the pointer is now.
+        // The program does not capture the pointer: a release reaches it only over its own
+        // client area, and only for a press it heard. Qt hands the release of a press made here
+        // to this widget wherever the pointer is; one outside, or over a scroll bar, is dropped.
         if (!*heard) return;
         *heard = false;
+        if (!rect().contains(at) || childAt(at) != nullptr) return;
     }
     host_.Mouse(message, at);
 }
@@ -572,12 +578,16 @@ bool QtHost::file_dialog(FileDialogRequest& request) {
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(request.file_must_exist ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
     }
+    if (!request.default_extension.empty())
+        dialog.setDefaultSuffix(FromUtf8(request.default_extension));
+    // Offered before the dialog is shown: once it is visible Qt no longer takes a name.
+    if (!request.proposed_name.empty()) dialog.selectFile(FromUtf8(request.proposed_name));
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
@@ -590,6 +600,30 @@ bool QtHost::file_dialog(FileDialogRequest& request) {
         if (shown == FromUtf8(request.filters[i].first) ||
             shown == filters[static_cast<qsizetype>(i)])
             request.filter_index = static_cast<int>(i) + 1;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+bool QtHost::set_clipboard_image(const BitmapObject& picture) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || picture.width <= 0 || picture.height <= 0) return false;
+    QImage image(picture.width, picture.height, QImage::Format_RGB888);
+    if (image.isNull()) return false;
+    for (int y = 0; y < picture.height; ++y) {
+        const COLORREF* from = picture.row(y);
+        uchar* to = image.scanLine(y);
+        for (int x = 0; x < picture.width; ++x, ++from, to += 3) {
+            to[0] = GetRValue(*from);
+            to[1] = GetGValue(*from);
+            to[2] = GetBValue(*from);
+        }
+    }
+    // The desktop asks this process for the picture whenever another program pastes it (as
+    // image/png among others), for as long as the program runs or until something else is
+    // copied; a clipboard manager keeps it beyond that.
+    clipboard->setImage(image, QClipboard::Clipboard);
     return true;
 }
 
