@@ -21,6 +21,10 @@
 #include "field/ladunek.h"
 #include "field/potential.h"
 #include "field/potential_lanes.h"
+#include "field/potential_map.h"
+#include "field/potential_map_lanes.h"
+#include "field/probe.h"
+#include "field/probe_lanes.h"
 
 namespace {
 
@@ -229,5 +233,74 @@ void BM_WalkFast(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WalkFast)->Unit(benchmark::kMillisecond);
+
+// ---- The potential map ----
+
+// Runs the benchmark on state.range(0) threads of the worker pool, and goes back to the default.
+struct Threads {
+    explicit Threads(const benchmark::State& state) {
+        poltrax::WorkerPool::Shared().ForceThreads(static_cast<int>(state.range(0)));
+    }
+    ~Threads() { poltrax::WorkerPool::Shared().ForceThreads(0); }
+};
+
+// Both passes sample every pixel of the plain map: it computes each of the 160000 samples
+// twice. The fast map computes each once; its terms count what it computes.
+constexpr std::int64_t MAP_TERMS = std::int64_t{MAP_SAMPLES} * MAP_SAMPLES * MAX_CHARGES;
+
+void BM_MapPlain(benchmark::State& state) {
+    const Table& t = Charges();
+    std::vector<std::uint8_t> levels(MAP_SAMPLES * MAP_SAMPLES);
+    for (auto _ : state) {
+        PotentialMapOf(t.q, MAX_CHARGES, levels.data());
+        benchmark::DoNotOptimize(levels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * MAP_TERMS);
+    state.SetLabel("terms");
+}
+BENCHMARK(BM_MapPlain)->Unit(benchmark::kMillisecond);
+
+void BM_MapFast(benchmark::State& state) {
+    const Threads threads(state);
+    const Table& t = Charges();
+    std::vector<std::uint8_t> levels(MAP_SAMPLES * MAP_SAMPLES), plain(levels.size());
+    PotentialMapOf(t.q, MAX_CHARGES, plain.data());
+    for (auto _ : state) {
+        PotentialMapOfLanes(t.q, MAX_CHARGES, levels.data());
+        benchmark::DoNotOptimize(levels.data());
+    }
+    if (levels != plain) state.SkipWithError("the map differs from the plain one");
+    state.SetItemsProcessed(state.iterations() * MAP_TERMS);
+    state.SetLabel("terms");
+}
+BENCHMARK(BM_MapFast)->Arg(1)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond);
+
+// ---- The probe and the arrow at one pointer position ----
+
+void BM_ProbePlain(benchmark::State& state) {
+    const Table& t = Charges();
+    const auto V = [&](int x, int y) { return GlobalPotential(t.q, MAX_CHARGES, x, y); };
+    int k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ProbeField(V, 200 + (k & 255), 300));
+        benchmark::DoNotOptimize(TestChargeArrow(V, 200 + (k & 255), 300, 150 + (k & 255), 150));
+        ++k;
+    }
+}
+BENCHMARK(BM_ProbePlain);
+
+void BM_ProbeFast(benchmark::State& state) {
+    const Table& t = Charges();
+    int k = 0;
+    for (auto _ : state) {
+        // The table is laid out anew for every pointer move, as the window does.
+        const ChargeLanes lanes(t.q, MAX_CHARGES);
+        benchmark::DoNotOptimize(ProbeFieldLanes(lanes, 200 + (k & 255), 300));
+        benchmark::DoNotOptimize(
+            TestChargeArrowLanes(ChargeLanes(t.q, MAX_CHARGES), 200 + (k & 255), 300, 150 + (k & 255), 150));
+        ++k;
+    }
+}
+BENCHMARK(BM_ProbeFast);
 
 }  // namespace

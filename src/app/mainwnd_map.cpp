@@ -3,6 +3,7 @@
 #include "app/cursors.h"
 #include "app/mainwnd.h"
 #include "field/potential_map.h"
+#include "field/potential_map_lanes.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
@@ -14,8 +15,10 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
     hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
     HDC canvas = MemDC;
-    MakePotentialMap(
-        [this](int x, int y) { return GetGlobalV(x, y); },
+    // Columns of samples in vector lanes on the worker pool, each sample computed once; the
+    // progress and the blocks come here column after column, as the plain map gives them.
+    MakePotentialMapLanes(
+        Q, NQ,
         [this](int x) { Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 0))); },
         [this, canvas](int x, const std::uint8_t* levels) {
             for (int j = 0; j < MAP_SAMPLES; ++j) {

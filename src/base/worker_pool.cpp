@@ -35,10 +35,27 @@ void WorkerPool::Grow(int workers) {
     while (static_cast<int>(workers_.size()) < workers) workers_.emplace_back(&WorkerPool::Serve, this);
 }
 
+int WorkerPool::Take(Job& job, bool wait) {
+    int i = job.next.load(std::memory_order_relaxed);
+    for (;;) {
+        if (i >= job.count) return -1;
+        if (job.ahead > 0) {
+            const int consumed = job.consumed.load(std::memory_order_acquire);
+            if (i >= consumed + job.ahead) {
+                if (!wait) return -1;
+                job.consumed.wait(consumed, std::memory_order_acquire);
+                i = job.next.load(std::memory_order_relaxed);
+                continue;
+            }
+        }
+        if (job.next.compare_exchange_weak(i, i + 1, std::memory_order_relaxed)) return i;
+    }
+}
+
 void WorkerPool::WorkItems(Job& job) {
     for (;;) {
-        const int i = job.next.fetch_add(1, std::memory_order_relaxed);
-        if (i >= job.count) return;
+        const int i = Take(job, true);
+        if (i < 0) return;
         job.work(job.context, i);
         job.done[i].store(1, std::memory_order_release);
         job.done[i].notify_one();
@@ -64,7 +81,7 @@ void WorkerPool::Serve() {
     }
 }
 
-void WorkerPool::Run(int count, Item work, void* work_context, Item consume,
+void WorkerPool::Run(int count, int ahead, Item work, void* work_context, Item consume,
                      void* consume_context) {
     std::lock_guard<std::mutex> one_run(run_mutex_);
     const int threads = Threads();
@@ -80,6 +97,7 @@ void WorkerPool::Run(int count, Item work, void* work_context, Item consume,
     job.count = count;
     job.work = work;
     job.context = work_context;
+    job.ahead = ahead > 0 ? ahead : 0;
     job.done = std::make_unique<std::atomic<std::int32_t>[]>(count);
     job.wanted_helpers = std::min(threads - 1, count - 1);
     Grow(job.wanted_helpers);
@@ -97,10 +115,14 @@ void WorkerPool::Run(int count, Item work, void* work_context, Item consume,
         if (job.done[k].load(std::memory_order_acquire)) {
             consume(consume_context, k);
             ++k;
+            if (job.ahead > 0) {
+                job.consumed.store(k, std::memory_order_release);
+                job.consumed.notify_all();
+            }
             continue;
         }
-        const int i = job.next.fetch_add(1, std::memory_order_relaxed);
-        if (i < count) {
+        const int i = Take(job, false);
+        if (i >= 0) {
             work(work_context, i);
             job.done[i].store(1, std::memory_order_release);
             continue;

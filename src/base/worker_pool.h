@@ -37,9 +37,15 @@ public:
     // work(1), ... itself. Runs do not nest, and one runs at a time.
     template <class Work, class Consume>
     void RunInOrder(int count, Work&& work, Consume&& consume) {
+        RunInOrder(count, 0, work, consume);
+    }
+    // The same, with no item started more than ahead items after the last one consumed (0: no
+    // bound), which bounds the results waiting for the caller.
+    template <class Work, class Consume>
+    void RunInOrder(int count, int ahead, Work&& work, Consume&& consume) {
         using W = std::remove_reference_t<Work>;
         using C = std::remove_reference_t<Consume>;
-        Run(count, [](void* w, int i) { (*static_cast<W*>(w))(i); }, &work,
+        Run(count, ahead, [](void* w, int i) { (*static_cast<W*>(w))(i); }, &work,
             [](void* c, int i) { (*static_cast<C*>(c))(i); }, &consume);
     }
 
@@ -51,7 +57,7 @@ private:
     using Item = void (*)(void* context, int index);
 
     WorkerPool();
-    void Run(int count, Item work, void* work_context, Item consume, void* consume_context);
+    void Run(int count, int ahead, Item work, void* work_context, Item consume, void* consume_context);
     void Serve();
     void Grow(int workers);
 
@@ -60,10 +66,15 @@ private:
         int count = 0;
         Item work = nullptr;
         void* context = nullptr;
+        int ahead = 0;                                 // bound on items past consumed
         std::atomic<int> next{0};                      // the next item nobody has taken
+        std::atomic<int> consumed{0};                  // items handed to the caller
         std::unique_ptr<std::atomic<std::int32_t>[]> done;  // 1 once work(i) has returned
         int wanted_helpers = 0;                        // workers that may join
     };
+    // Takes the next item, or returns -1 when none is left or (wait false) when the next one
+    // lies beyond the bound; with wait true it waits for the caller to catch up.
+    static int Take(Job& job, bool wait);
     // Takes and works items until none is left.
     static void WorkItems(Job& job);
 

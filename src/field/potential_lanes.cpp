@@ -157,25 +157,28 @@ __attribute__((target("avx512f"))) void Avx512Group(const Charge* c, int count,
 using GroupFunction = void (*)(const Charge*, int, const std::int32_t*, const std::int32_t*,
                                float*);
 
-// Whole groups of two vectors, then the rest as one group of one or two vectors, its unused
-// lanes filled with the last point.
+// Whole groups of two vectors; then of the rest, a whole vector if there is one, and what is
+// left as one vector with its unused lanes filled with the last point, or, for a single point,
+// on its own (a scalar square root and division cost no more than a vector's).
 template <int W, GroupFunction One, GroupFunction Two>
 void Drive(const Charge* c, int count, const std::int32_t* xs, const std::int32_t* ys, int n,
            float* out) {
     int k = 0;
     for (; k + 2 * W <= n; k += 2 * W) Two(c, count, xs + k, ys + k, out + k);
+    if (k + W <= n) {
+        One(c, count, xs + k, ys + k, out + k);
+        k += W;
+    }
     const int rest = n - k;
     if (rest <= 0) return;
-    std::int32_t px[2 * W], py[2 * W];
-    float result[2 * W];
-    for (int j = 0; j < 2 * W; ++j) {
+    if (rest == 1) return PortableGroup(c, count, xs + k, ys + k, 1, out + k);
+    std::int32_t px[W], py[W];
+    float result[W];
+    for (int j = 0; j < W; ++j) {
         px[j] = xs[k + std::min(j, rest - 1)];
         py[j] = ys[k + std::min(j, rest - 1)];
     }
-    if (rest <= W)
-        One(c, count, px, py, result);
-    else
-        Two(c, count, px, py, result);
+    One(c, count, px, py, result);
     std::copy(result, result + rest, out + k);
 }
 

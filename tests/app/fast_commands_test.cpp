@@ -1,49 +1,199 @@
-// The commands that compute, run through their fast forms, against the pictures their plain
-// definitions give over GlobalPotential.
+// The commands that compute, run through their fast forms on every thread count from 1 to 8,
+// against the pictures and readouts their plain definitions give over GlobalPotential.
 
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
 #include <random>
 #include <vector>
 
 #include "../field/layouts.h"
+#include "app/arrow.h"
+#include "base/worker_pool.h"
+#include "field/arrow_geometry.h"
 #include "field/equipotential.h"
 #include "field/potential.h"
+#include "field/potential_map.h"
+#include "field/probe.h"
 #include "fixture.h"
 
 namespace {
 
-class FastCommandsTest : public MainWindowTest {
-protected:
-    void Place(const std::vector<ladunek>& table) {
-        w->NQ = static_cast<std::int16_t>(table.size());
-        for (size_t i = 0; i < table.size(); ++i) w->Q[i] = table[i];
-    }
-    // Sets a canvas pixel as SetPixel on the canvas does: only inside the bitmap.
-    static void Mark(std::vector<COLORREF>& bits, int x, int y, COLORREF colour) {
-        if (x >= 0 && y >= 0 && x < CANVAS_SIZE && y < CANVAS_SIZE)
-            bits[static_cast<size_t>(y) * CANVAS_SIZE + x] = colour;
+// A headless host that keeps, for every present, the rectangle shown and a digest of its pixels:
+// what the screen showed, in order.
+class RecordingHost : public HeadlessHost {
+public:
+    std::vector<std::uint64_t> shown;
+
+    void present(const BitmapObject& surface, const RECT& changed) override {
+        HeadlessHost::present(surface, changed);
+        std::uint64_t h = 1469598103934665603ull;
+        const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+        mix(static_cast<std::uint32_t>(changed.left));
+        mix(static_cast<std::uint32_t>(changed.top));
+        mix(static_cast<std::uint32_t>(changed.right));
+        mix(static_cast<std::uint32_t>(changed.bottom));
+        for (int y = std::max<int>(changed.top, 0); y < std::min<int>(changed.bottom, surface.height); ++y)
+            for (int x = std::max<int>(changed.left, 0); x < std::min<int>(changed.right, surface.width); ++x)
+                mix(surface.row(y)[x]);
+        shown.push_back(h);
     }
 };
 
-TEST_F(FastCommandsTest, EquipotentialClicksDrawThePlainWalksPixels) {
-    std::mt19937 random(5);
+class FastCommandsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetHost(&host);
+        CreateFont();
+        app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
+        app->InitInstance();
+        ASSERT_NE(app->MainWindow, nullptr);
+        w = static_cast<TMainWnd*>(app->MainWindow);
+        host.pump();
+    }
+    void TearDown() override {
+        poltrax::WorkerPool::Shared().ForceThreads(0);
+        app.reset();
+        DeleteFonts();
+    }
+
+    void Place(const std::vector<ladunek>& table) {
+        w->NQ = static_cast<std::int16_t>(table.size());
+        for (size_t i = 0; i < table.size(); ++i) w->Q[i] = table[i];
+        Command(CM_CLEAR);
+    }
+    void Command(int number) {
+        host.command(number);
+        host.pump();
+    }
+    int ClientX(int canvas_x) const { return canvas_x + PANEL_WIDTH - w->ScrollX; }
+    int ClientY(int canvas_y) const { return canvas_y - w->ScrollY; }
+    std::vector<COLORREF> CanvasBits() const { return w->MemBitmap->bits; }
+    float V(int x, int y) const { return GlobalPotential(w->Q, w->NQ, x, y); }
+    void RedrawCharges() {
+        for (int i = 0; i < w->NQ; ++i) w->Q[i].Draw(w->MemDC);
+    }
+
+    // Runs a command on 1 .. 8 threads from the same canvas: each run must leave the canvas the
+    // plain picture gives and show on the screen exactly what the run on one thread showed.
+    template <class Plain>
+    void OnEveryThreadCount(int command, Plain&& plain) {
+        const std::vector<COLORREF> before = CanvasBits();
+        plain();
+        const std::vector<COLORREF> want = CanvasBits();
+        std::vector<std::uint64_t> shown_on_one;
+        for (int threads = 1; threads <= 8; ++threads) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            w->MemBitmap->bits = before;
+            poltrax::WorkerPool::Shared().ForceThreads(threads);
+            host.pump();
+            host.shown.clear();
+            Command(command);
+            ASSERT_EQ(CanvasBits() == want, true) << "the canvas differs from the plain picture";
+            if (threads == 1)
+                shown_on_one = host.shown;
+            else
+                ASSERT_EQ(host.shown, shown_on_one) << "the screen showed other things";
+        }
+        EXPECT_GT(shown_on_one.size(), 0u);
+    }
+
+    RecordingHost host;
+    std::unique_ptr<TestApp> app;
+    TMainWnd* w = nullptr;
+};
+
+TEST_F(FastCommandsTest, MapIsThePlainMapOnEveryThreadCount) {
+    std::mt19937 random(11);
+    for (int layout = 0; layout < 3; ++layout) {
+        std::vector<ladunek> table = RandomLayout(random);
+        if (layout == 2) table.clear();  // a flat field
+        SCOPED_TRACE(testing::Message() << table.size() << " charges");
+        Place(table);
+        OnEveryThreadCount(CM_AUTOVLINES, [&] {
+            HDC canvas = w->MemDC;
+            MakePotentialMap(
+                [this](int x, int y) { return V(x, y); }, [](int) {},
+                [canvas](int x, const std::uint8_t* levels) {
+                    for (int j = 0; j < MAP_SAMPLES; ++j) {
+                        const int y = j * MAP_STEP;
+                        const COLORREF shade = RGB(levels[j], 0, levels[j]);
+                        SetPixel(canvas, x, y, shade);
+                        SetPixel(canvas, x + 1, y, shade);
+                        SetPixel(canvas, x, y + 1, shade);
+                        SetPixel(canvas, x + 1, y + 1, shade);
+                    }
+                });
+            w->MakeGrid(canvas, 0);
+            RedrawCharges();
+        });
+    }
+}
+
+TEST_F(FastCommandsTest, ClickedLinesAreThePlainLines) {
+    std::mt19937 random(13);
     std::uniform_int_distribution<int> canvas(0, 799);
-    Command(CM_VLINES);
     ladunek plus, minus;
     plus.Set(300, 400, 1);
     minus.Set(500, 400, -1);
-    for (int round = 0; round < 14; ++round) {
-        // First a dipole's zero line, where every step is a tie, then random layouts.
+    for (int round = 0; round < 12; ++round) {
+        // First a dipole, whose zero line ties at every step of the walk, then random layouts.
         const std::vector<ladunek> table =
             round == 0 ? std::vector<ladunek>{plus, minus} : RandomLayout(random);
         Place(table);
         const int x0 = round == 0 ? 400 : round % 3 == 0 ? table[0].x : canvas(random);
         const int y0 = round == 0 ? 300 : round % 3 == 0 ? table[0].y : canvas(random);
+        SCOPED_TRACE(testing::Message() << "round " << round << " from " << x0 << "," << y0);
+        poltrax::WorkerPool::Shared().ForceThreads(1 + round % 8);
+
+        Command(CM_VLINES);
         std::vector<COLORREF> want = CanvasBits();
-        WalkEquipotential(
-            [&](int x, int y) { return GlobalPotential(table.data(), w->NQ, x, y); }, x0, y0,
-            [&](int x, int y) { Mark(want, x, y, kBlue); });
-        ClickCanvas(x0, y0);
-        ASSERT_EQ(CanvasBits(), want) << "round " << round << " from " << x0 << "," << y0;
+        WalkEquipotential([this](int x, int y) { return V(x, y); }, x0, y0, [&](int x, int y) {
+            if (x >= 0 && y >= 0 && x < CANVAS_SIZE && y < CANVAS_SIZE)
+                want[static_cast<size_t>(y) * CANVAS_SIZE + x] = kBlue;
+        });
+        host.click(ClientX(x0), ClientY(y0));
+        host.pump();
+        ASSERT_EQ(CanvasBits() == want, true) << "equipotential line";
+    }
+}
+
+TEST_F(FastCommandsTest, ProbeAndArrowShowThePlainReadingsAndFigure) {
+    std::mt19937 random(14);
+    std::uniform_int_distribution<int> client_x(0, 639), client_y(0, 479);
+    Command(CM_TESTCHARGE);
+    for (int round = 0; round < 10; ++round) {
+        Place(RandomLayout(random));
+        host.pump();
+        host.mouse(WM_RBUTTONDOWN, client_x(random), client_y(random));
+        host.pump();
+        for (int move = 0; move < 20; ++move) {
+            // Over the view and over the panel, where the probe reads left of the canvas.
+            const int x = client_x(random), y = client_y(random);
+            host.move_mouse(x, y);
+            host.pump();
+            const int cx = poltrax::low16(x - PANEL_WIDTH + w->ScrollX);
+            const int cy = poltrax::low16(y + w->ScrollY);
+            SCOPED_TRACE(testing::Message() << "round " << round << " at " << x << "," << y);
+            const ProbeReading r = ProbeField([this](int px, int py) { return V(px, py); }, cx, cy);
+            const float want[4] = {r.V, r.E, r.Ex, r.Ey};
+            for (int k = 0; k < 4; ++k) {
+                const display& have = w->Disp[2 + k];
+                display shown = have;
+                shown.format(want[k]);
+                EXPECT_TRUE(std::equal(std::begin(have.sym), std::end(have.sym),
+                                       std::begin(shown.sym)) && have.point == shown.point)
+                    << "readout " << 2 + k;
+            }
+            if (x > PANEL_WIDTH) {
+                const ArrowFigure a =
+                    TestChargeArrow([this](int px, int py) { return V(px, py); }, cx, cy, x, y);
+                EXPECT_EQ(std::tie(OldDX, OldDY, AX1, AY1, AX2, AY2),
+                          std::tie(a.tip_x, a.tip_y, a.x1, a.y1, a.x2, a.y2));
+            }
+        }
+        host.mouse(WM_RBUTTONUP, 300, 200);
+        host.pump();
     }
 }
 

@@ -50,6 +50,29 @@ TEST_P(Threads, EveryItemRunsOnceAndIsConsumedInOrderOnTheCaller) {
     }
 }
 
+TEST_P(Threads, NoItemStartsMoreThanTheBoundAheadOfTheCaller) {
+    WorkerPool& pool = WorkerPool::Shared();
+    for (int ahead : {1, 3}) {
+        std::atomic<int> consumed{0};
+        std::atomic<int> beyond{0};
+        std::vector<int> order;
+        pool.RunInOrder(
+            200, ahead,
+            [&](int i) {
+                if (i >= consumed.load() + ahead) ++beyond;
+                volatile int spin = 0;
+                for (int k = 0; k < (i % 5) * 3000; ++k) spin = spin + k;
+            },
+            [&](int i) {
+                order.push_back(i);
+                consumed.store(i + 1);
+            });
+        EXPECT_EQ(beyond.load(), 0) << "ahead " << ahead;
+        ASSERT_EQ(order.size(), 200u);
+        for (int i = 0; i < 200; ++i) ASSERT_EQ(order[i], i);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(OneToEight, Threads, testing::Range(1, 9));
 
 TEST(WorkerPool, OneThreadWorksAndConsumesEachItemInTurn) {
