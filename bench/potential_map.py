@@ -50,7 +50,7 @@ def potential_map(table):
     v = total.astype(np.float64)
     span = np.float64(high) - np.float64(low)
     if span == 0.0:
-        levels = np.zeros(v.shape, dtype=np.uint8)
+        levels = np.full(v.shape, 127, dtype=np.uint8)  # a flat field: the middle shade
     else:
         scaled = np.trunc(255.0 * (v - np.float64(low)) / span)
         levels = np.where(v > high, 255, np.where(v < low, 0, scaled)).astype(np.uint8)

@@ -9,12 +9,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
+#include "app/largefont.h"
+#include "app/mainwnd.h"
+#include "app/testapp.h"
 #include "base/worker_pool.h"
 #include "field/equipotential.h"
 #include "field/equipotential_lanes.h"
@@ -25,6 +29,8 @@
 #include "field/potential_map_lanes.h"
 #include "field/probe.h"
 #include "field/probe_lanes.h"
+#include "platform/host/headless/headless_host.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -274,6 +280,76 @@ void BM_MapFast(benchmark::State& state) {
     state.SetLabel("terms");
 }
 BENCHMARK(BM_MapFast)->Arg(1)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond);
+
+// ---- Whole commands on the window, with their drawing and progress readout ----
+
+// The main window on the headless host with the benchmark's charges.
+struct Window {
+    HeadlessHost host;
+    std::unique_ptr<TestApp> app;
+    TMainWnd* w = nullptr;
+    Window() {
+        SetHost(&host);
+        CreateFont();
+        app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
+        app->InitInstance();
+        w = static_cast<TMainWnd*>(app->MainWindow);
+        const Table& t = Charges();
+        w->NQ = MAX_CHARGES;
+        for (int i = 0; i < MAX_CHARGES; ++i) w->Q[i] = t.q[i];
+        host.pump();
+    }
+    ~Window() {
+        app.reset();
+        DeleteFonts();
+    }
+    void Command(int number) {
+        host.command(number);
+        host.pump();
+        host.clear_presents();
+    }
+};
+
+// The map command as the plain map draws it: the same blocks, grid and charges, each sample
+// computed twice over GlobalPotential, and the progress after every column.
+void PlainMapCommand(TMainWnd* w) {
+    HDC canvas = w->MemDC;
+    MakePotentialMap(
+        [w](int x, int y) { return GlobalPotential(w->Q, w->NQ, x, y); },
+        [w](int x) { w->Disp[6].set(w->HWindow, static_cast<float>(MapProgress(x, 0))); },
+        [w, canvas](int x, const std::uint8_t* levels) {
+            for (int j = 0; j < MAP_SAMPLES; ++j) {
+                const int y = j * MAP_STEP;
+                const COLORREF shade = RGB(levels[j], 0, levels[j]);
+                SetPixel(canvas, x, y, shade);
+                SetPixel(canvas, x + 1, y, shade);
+                SetPixel(canvas, x, y + 1, shade);
+                SetPixel(canvas, x + 1, y + 1, shade);
+            }
+            w->Disp[6].set(w->HWindow, static_cast<float>(MapProgress(x, 1)));
+        });
+    w->MakeGrid(canvas, 0);
+    for (int i = 0; i < w->NQ; ++i) w->Q[i].Draw(canvas);
+    InvalidateRect(w->HWindow, nullptr, FALSE);
+    w->Disp[6].set(w->HWindow, 0.0f);
+}
+
+void BM_MapCommandPlain(benchmark::State& state) {
+    Window window;
+    for (auto _ : state) {
+        PlainMapCommand(window.w);
+        window.host.pump();
+        window.host.clear_presents();
+    }
+}
+BENCHMARK(BM_MapCommandPlain)->Unit(benchmark::kMillisecond);
+
+void BM_MapCommandFast(benchmark::State& state) {
+    const Threads threads(state);
+    Window window;
+    for (auto _ : state) window.Command(CM_AUTOVLINES);
+}
+BENCHMARK(BM_MapCommandFast)->Arg(1)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond);
 
 // ---- The probe and the arrow at one pointer position ----
 
