@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "app/mainwnd.h"
 
@@ -30,6 +32,19 @@ bool ParsePointCharge(std::string_view text, ActionArguments& out, std::string& 
     return false;
 }
 
+// A file name keeps the meaning it has in the folder the command was given in.
+bool ParseFile(std::string_view text, ActionArguments& out, std::string& reason) {
+    std::error_code error;
+    std::filesystem::path absolute;
+    if (!text.empty()) absolute = std::filesystem::absolute(std::filesystem::path(text), error);
+    if (text.empty() || error) {
+        reason = "expects a file name, not '" + std::string(text) + "'";
+        return false;
+    }
+    out.path = absolute.lexically_normal().string();
+    return true;
+}
+
 // The user chooses the charge from the menu and clicks; a charge the menu does not offer is
 // given to the window's NewQ after the +1 command has chosen the tool.
 bool PlayCharge(ActionTarget& target, const ActionArguments& a) {
@@ -43,6 +58,15 @@ bool PlayCharge(ActionTarget& target, const ActionArguments& a) {
 bool PlayEquipotential(ActionTarget& target, const ActionArguments& a) {
     target.command(CM_VLINES);
     return target.click_canvas(a.numbers[0], a.numbers[1]);
+}
+
+// The file command with its dialog answered by the file: whatever the program tells about
+// the file ends the run with that text.
+template <int Command>
+bool PlayFileCommand(ActionTarget& target, const ActionArguments& a) {
+    target.choose_file(a.path);
+    target.command(Command);
+    return true;
 }
 
 template <int Command>
@@ -64,6 +88,10 @@ const std::vector<ActionEntry>& Actions() {
         {"--remove-last", nullptr, "remove the charge placed last", nullptr,
          PlayCommand<CM_REMOVELASTQ>},
         {"--remove-all", nullptr, "remove every charge", nullptr, PlayCommand<CM_REMOVEALLQ>},
+        {"--load", "FILE.ped", "load the charges of a charge file, in place of those placed",
+         ParseFile, PlayFileCommand<CM_FILELOAD>},
+        {"--save", "FILE.ped", "save the charges placed so far to a charge file", ParseFile,
+         PlayFileCommand<CM_FILESAVE>},
     };
     return table;
 }

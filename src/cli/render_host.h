@@ -41,6 +41,7 @@ private:
     TMainWnd& window() override;
     void command(int number) override;
     bool click_canvas(int x, int y) override;
+    void choose_file(const std::string& path) override;
     void fail(const std::string& reason) override;
 
     void close_window();
@@ -48,6 +49,7 @@ private:
     std::vector<PlannedAction> plan_;
     std::size_t next_ = 0;
     std::optional<std::filesystem::path> home_;
+    std::optional<std::string> chosen_file_;
     std::string failure_;
     bool finished_ = false;
     bool closing_ = false;
