@@ -97,7 +97,7 @@ void WriteNumber(std::ostream& out, int value) {
     // Plain decimal whatever the stream's settings: no plus sign, no padding, no grouping.
     char text[8];
     int n = 0;
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);
     do {
         text[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;

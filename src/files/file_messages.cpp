@@ -18,7 +18,11 @@ std::string Printable(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        const std::size_t length = c < 0x80          ? 1
+                                   : (c >> 5) == 0x06 ? 2
+                                   : (c >> 4) == 0x0E ? 3
+                                   : (c >> 3) == 0x1E ? 4
+                                                      : 0;
         bool valid = length != 0 && i + length <= text.size();
         for (std::size_t k = 1; valid && k < length; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) >> 6) == 2;
@@ -111,6 +115,7 @@ std::string SystemErrorText(int error) {
         case ENFILE: return "za dużo otwartych zbiorów";
         case EXDEV: return "nie można przenieść zbioru na inny system plików";
         case 0: return "nieznany błąd";
-        default: return "błąd systemu nr " + std::to_string(error) + " (" + std::strerror(error) + ")";
+        default:
+            return "błąd systemu nr " + std::to_string(error) + " (" + std::strerror(error) + ")";
     }
 }

@@ -96,7 +96,8 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return ReplaceFailure{"nie można zastąpić zbioru nowym: " + SystemErrorText(error), existed};
+        return ReplaceFailure{"nie można zastąpić zbioru nowym: " + SystemErrorText(error),
+                              existed};
     }
     SyncFolder(folder);
     return std::nullopt;
