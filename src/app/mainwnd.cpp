@@ -26,6 +26,8 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Message(WM_MOUSEMOVE), &TMainWnd::WMMouseMove},
     {ResponseKey::Message(WM_SIZE), &TMainWnd::WMSize},
     {ResponseKey::Message(WM_COMMAND), &TMainWnd::WMCommand},
+    {ResponseKey::Command(CM_FILELOAD), &TMainWnd::CMFileLoad},
+    {ResponseKey::Command(CM_FILESAVE), &TMainWnd::CMFileSave},
     {ResponseKey::Command(CM_ABOUT), &TMainWnd::CMAbout},
     {ResponseKey::Command(CM_QUIT), &TMainWnd::CMQuit},
     {ResponseKey::Command(CM_REMOVEALLQ), &TMainWnd::CMRemoveAllQ},

@@ -7,6 +7,8 @@
 // 0..99. A client point (cx, cy) lies over canvas point (cx - 100 + ScrollX, cy + ScrollY).
 
 #include <cstdint>
+#include <iosfwd>
+#include <string>
 
 #include "field/ladunek.h"
 #include "panel/display.h"
@@ -70,6 +72,15 @@ public:
     // dialog, or onto the clipboard.
     void CMSavePicture(RTMessage msg);
     void CMCopyPicture(RTMessage msg);
+    void CMFileLoad(RTMessage msg);
+    void CMFileSave(RTMessage msg);
+
+    // Replaces the charge table by the charges of a charge file and redraws the canvas; a file
+    // without a count leaves both as they were. Whatever keeps the file from being read whole
+    // is told in a message box naming the file. Returns 1 when every charge was read, else 0.
+    int DataLoad(std::istream& file, const std::string& name);
+    // Writes the charge table as a charge file. Returns 1.
+    int DataSave(std::ostream& file);
 
     // Draws the grid and the axes; clears the canvas to white first when clear is nonzero.
     void MakeGrid(HDC hdc, std::int16_t clear);

@@ -24,9 +24,11 @@ Pointer PointerOf(RTMessage msg) {
 
 void TMainWnd::ShowPosition(int x, int y) {
     // 2 c - 800 for the canvas point c = x - 100 + ScrollX (and c = y + ScrollY), an exact
-    // integer; in grid units of 50 pixels about the canvas centre, y upward.
-    const int twice_x = ((x + ScrollX) * 10 - 5000) / 5;
-    const int twice_y = ((y + ScrollY) * 10 - 4000) / 5;
+    // integer; in grid units of 50 pixels about the canvas centre, y upward. Worked out in
+    // 16-bit words, each step keeping its low 16 bits, as the readout always has been.
+    using poltrax::low16;
+    const int twice_x = low16(low16(low16(x + ScrollX) * 10) - 5000) / 5;
+    const int twice_y = low16(low16(low16(y + ScrollY) * 10) - 4000) / 5;
     Disp[0].set(HWindow, static_cast<float>(twice_x / 100.0));
     Disp[1].set(HWindow, static_cast<float>(-twice_y / 100.0));
 }

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "app/mainwnd.h"
 #include "field/probe.h"
@@ -30,6 +32,19 @@ bool ParsePointCharge(std::string_view text, ActionArguments& out, std::string& 
     if (ParseWords(text, 3, out.numbers)) return true;
     reason = "expects X,Y,Q, three integers from -32768 to 32767, not '" + std::string(text) + "'";
     return false;
+}
+
+// A file name keeps the meaning it has in the folder the command was given in.
+bool ParseFile(std::string_view text, ActionArguments& out, std::string& reason) {
+    std::error_code error;
+    std::filesystem::path absolute;
+    if (!text.empty()) absolute = std::filesystem::absolute(std::filesystem::path(text), error);
+    if (text.empty() || error) {
+        reason = "expects a file name, not '" + std::string(text) + "'";
+        return false;
+    }
+    out.path = absolute.lexically_normal().string();
+    return true;
 }
 
 // The user chooses the charge from the menu and clicks; a charge the menu does not offer is
@@ -65,6 +80,15 @@ bool PlayMove(ActionTarget& target, const ActionArguments& a) {
 
 bool PlayStamp(ActionTarget& target, const ActionArguments&) { return target.click_pointer(); }
 
+// The file command with its dialog answered by the file: whatever the program tells about
+// the file ends the run with that text.
+template <int Command>
+bool PlayFileCommand(ActionTarget& target, const ActionArguments& a) {
+    target.choose_file(a.path);
+    target.command(Command);
+    return true;
+}
+
 template <int Command>
 bool PlayCommand(ActionTarget& target, const ActionArguments&) {
     target.command(Command);
@@ -92,6 +116,10 @@ const std::vector<ActionEntry>& Actions() {
         {"--move", "X,Y", "move the pointer to (X, Y)", ParsePoint, PlayMove},
         {"--stamp", nullptr, "click where the pointer is, with the tool chosen", nullptr,
          PlayStamp},
+        {"--load", "FILE.ped", "load the charges of a charge file, in place of those placed",
+         ParseFile, PlayFileCommand<CM_FILELOAD>},
+        {"--save", "FILE.ped", "save the charges placed so far to a charge file", ParseFile,
+         PlayFileCommand<CM_FILESAVE>},
     };
     return table;
 }

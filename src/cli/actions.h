@@ -11,6 +11,7 @@ class TMainWnd;
 // The values an action's argument was read into.
 struct ActionArguments {
     std::vector<int> numbers;
+    std::string path;  // a file name, made absolute when it was read
 };
 
 // What an action may do to the window while it plays. Everything goes through the window's own
@@ -34,6 +35,8 @@ public:
     virtual bool right_press_canvas(int x, int y) = 0;
     // A line for standard output, written once the pictures are.
     virtual void print(const std::string& line) = 0;
+    // The full path that the program's next file dialog is answered with.
+    virtual void choose_file(const std::string& path) = 0;
     // Stops the run: the reason is shown on standard error and nothing is written.
     virtual void fail(const std::string& reason) = 0;
 };

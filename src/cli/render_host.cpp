@@ -71,10 +71,17 @@ int RenderHost::message_box(const std::string& text, const std::string&, UINT st
     return IDOK;
 }
 
-bool RenderHost::file_dialog(FileDialogRequest&) {
-    fail("the program asked for a file name, which the command line cannot give");
-    return false;
+bool RenderHost::file_dialog(FileDialogRequest& request) {
+    if (!chosen_file_) {
+        fail("the program asked for a file name, which the command line cannot give");
+        return false;
+    }
+    request.chosen_path = *chosen_file_;
+    chosen_file_.reset();
+    return true;
 }
+
+void RenderHost::choose_file(const std::string& path) { chosen_file_ = path; }
 
 void RenderHost::command(int number) {
     SendMessage(main_window(), WM_COMMAND, static_cast<WPARAM>(number), 0);

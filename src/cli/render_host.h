@@ -47,6 +47,7 @@ private:
     bool click_pointer() override;
     bool right_press_canvas(int x, int y) override;
     void print(const std::string& line) override { printed_.push_back(line); }
+    void choose_file(const std::string& path) override;
     void fail(const std::string& reason) override;
 
     void close_window();
@@ -57,6 +58,7 @@ private:
     std::vector<PlannedAction> plan_;
     std::size_t next_ = 0;
     std::optional<std::filesystem::path> home_;
+    std::optional<std::string> chosen_file_;
     std::string failure_;
     bool finished_ = false;
     bool closing_ = false;

@@ -70,6 +70,15 @@ TEST_F(Pointer, ShowsThePositionInGridUnitsAboutTheCanvasCentre) {
     }
 }
 
+TEST_F(Pointer, WorksThePositionOutInSixteenBitWords) {
+    // Client x 3650 with ScrollX 150: 3800 * 10 - 5000 = 33000 does not fit a 16-bit word and
+    // comes out as -32536, so the readout shows -32536 / 5 / 100.
+    ASSERT_EQ(w->ScrollX, 150);
+    Move(3650, 10);
+    EXPECT_TRUE(Shows(w->Disp[0], -65.07f));
+    EXPECT_TRUE(Shows(w->Disp[1], 4.8f));
+}
+
 TEST_F(Pointer, LeavesReadoutsAndArrowAloneOverThePanelEdge) {
     Command(CM_TESTCHARGE);
     Move(250, 150);  // canvas (300, 300): (-2, 2)
