@@ -243,6 +243,7 @@ BENCHMARK(BM_WalkFast)->Unit(benchmark::kMillisecond);
 // ---- The potential map ----
 
 // Runs the benchmark on state.range(0) threads of the worker pool, and goes back to the default.
+// Such benchmarks are timed by the clock on the wall, as their work runs on other threads too.
 struct Threads {
     explicit Threads(const benchmark::State& state) {
         poltrax::WorkerPool::Shared().ForceThreads(static_cast<int>(state.range(0)));
@@ -279,7 +280,7 @@ void BM_MapFast(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * MAP_TERMS);
     state.SetLabel("terms");
 }
-BENCHMARK(BM_MapFast)->Arg(1)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- Whole commands on the window, with their drawing and progress readout ----
 
@@ -349,7 +350,7 @@ void BM_MapCommandFast(benchmark::State& state) {
     Window window;
     for (auto _ : state) window.Command(CM_AUTOVLINES);
 }
-BENCHMARK(BM_MapCommandFast)->Arg(1)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapCommandFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- The probe and the arrow at one pointer position ----
 

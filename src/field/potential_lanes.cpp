@@ -232,12 +232,18 @@ const char* PotentialLanesName(PotentialLanes lanes) {
 }
 
 ChargeLanes::ChargeLanes(const ladunek* charges, int count) {
-    charges_.reserve(count > 0 ? count : 0);
-    for (int i = 0; i < count; ++i) {
-        const ladunek& c = charges[i];
-        charges_.push_back({static_cast<double>(c.x), static_cast<double>(c.y),
-                            static_cast<double>(c.q), c.q * 0.71});
+    size_ = count > 0 ? count : 0;
+    Charge* out = inline_;
+    if (size_ > MAX_CHARGES) {
+        heap_.resize(size_);
+        out = heap_.data();
     }
+    for (int i = 0; i < size_; ++i) {
+        const ladunek& c = charges[i];
+        out[i] = {static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.q),
+                  c.q * 0.71};
+    }
+    data_ = out;
 }
 
 void GlobalPotentials(PotentialLanes lanes, const ChargeLanes& charges, const std::int32_t* xs,

@@ -35,11 +35,19 @@ public:
     struct Charge {
         double x, y, q, own;  // own = q * 0.71, the stand-in at the charge's own pixel
     };
-    const Charge* data() const { return charges_.data(); }
-    int size() const { return static_cast<int>(charges_.size()); }
+    const Charge* data() const { return data_; }
+    int size() const { return size_; }
+
+    ChargeLanes(const ChargeLanes&) = delete;
+    ChargeLanes& operator=(const ChargeLanes&) = delete;
 
 private:
-    std::vector<Charge> charges_;
+    // A table of the program's size lives in the object itself, as one is made for every
+    // pointer move; a longer one on the heap.
+    Charge inline_[MAX_CHARGES];
+    std::vector<Charge> heap_;
+    const Charge* data_ = inline_;
+    int size_ = 0;
 };
 
 // out[k] = GlobalPotential(table, count, xs[k], ys[k]) for k = 0 .. n - 1, bit for bit.

@@ -12,6 +12,8 @@
 
 namespace {
 
+std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
 class Lanes : public testing::TestWithParam<PotentialLanes> {
 protected:
     void SetUp() override {
@@ -64,6 +66,25 @@ TEST_P(Lanes, EqualTheOnePixelSumBitForBit) {
         }
         EXPECT_EQ(have[n], -1.0f) << "wrote past the last point";
     }
+}
+
+TEST_P(Lanes, TablesLongerThanTheWindowsAreSummedToo) {
+    // The window never holds more than 50 charges; the sum itself takes any number.
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> canvas(0, 799), size(-5, 5);
+    std::vector<ladunek> table(3 * MAX_CHARGES);
+    for (ladunek& c : table) c.Set(canvas(random), canvas(random), size(random));
+    const ChargeLanes lanes(table.data(), static_cast<int>(table.size()));
+    std::vector<std::int32_t> xs, ys;
+    for (int k = 0; k < 21; ++k) {
+        xs.push_back(k < 3 ? table[k].x : canvas(random));
+        ys.push_back(k < 3 ? table[k].y : canvas(random));
+    }
+    std::vector<float> have(xs.size());
+    GlobalPotentials(GetParam(), lanes, xs.data(), ys.data(), static_cast<int>(xs.size()), have.data());
+    for (size_t k = 0; k < xs.size(); ++k)
+        EXPECT_EQ(Bits(have[k]),
+                  Bits(GlobalPotential(table.data(), static_cast<int>(table.size()), xs[k], ys[k])));
 }
 
 TEST_P(Lanes, EmptyTableGivesZeroEverywhere) {
