@@ -1,7 +1,5 @@
 #include "cli/cli.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -103,37 +101,13 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
     return std::nullopt;
 }
 
-// The output names as absolute paths, so that they keep their meaning when the program starts
-// in its picture folder.
+// The output names as absolute paths, as the user meant them when the run started.
 std::optional<std::string> Anchor(std::string& path) {
     if (path.empty()) return std::nullopt;
     std::error_code error;
     fs::path absolute = fs::absolute(path, error);
     if (error) return "cannot write " + path + ": " + error.message();
     path = absolute.lexically_normal().string();
-    return std::nullopt;
-}
-
-bool HoldsPictures(const fs::path& folder) {
-    std::error_code error;
-    for (const char* name : kPictureFiles)
-        if (fs::is_regular_file(folder / name, error)) return true;
-    return false;
-}
-
-// The program reads its pictures from the working folder. When they are not there, the
-// folders beside the executable that an installation fills are tried, the installed launcher's
-// folder first.
-std::optional<fs::path> PictureFolder() {
-    std::error_code error;
-    if (HoldsPictures(fs::current_path(error))) return std::nullopt;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    fs::path here = exe.parent_path();
-    for (const fs::path& candidate :
-         {here, here / "../share/poltrax", here / "../../share/poltrax"}) {
-        if (HoldsPictures(candidate)) return candidate.lexically_normal();
-    }
     return std::nullopt;
 }
 
@@ -156,15 +130,12 @@ int RunCommandLine(int argc, char** argv) {
         return Refuse("-o and --window name the same file " + request.canvas_path);
 
     RenderHost host(std::move(request.steps));
-    std::error_code error;
-    fs::path home = fs::current_path(error);
-    std::optional<fs::path> pictures = PictureFolder();
-    if (pictures && ::chdir(pictures->c_str()) == 0) host.return_to(home);
-
+    // Only the window picture shows the panel: a missing picture matters there alone.
+    WarnAboutPictures(!request.window_path.empty());
     SetHost(&host);
     WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
     SetHost(nullptr);
-    host.go_home();
+    WarnAboutPictures(true);
 
     if (!host.failure().empty()) return Refuse(host.failure());
     if (!host.finished()) return Refuse("the window ended before the pictures were made");

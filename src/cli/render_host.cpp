@@ -1,7 +1,5 @@
 #include "cli/render_host.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <limits>
 
@@ -25,21 +23,11 @@ bool FitsWord(int value) {
 
 RenderHost::RenderHost(std::vector<PlannedAction> plan) : plan_(std::move(plan)) {}
 
-void RenderHost::go_home() {
-    if (home_) {
-        if (::chdir(home_->c_str()) != 0 && failure_.empty())
-            failure_ = "cannot return to the folder " + home_->string();
-        home_.reset();
-    }
-}
-
 TMainWnd& RenderHost::window() {
     return *static_cast<TMainWnd*>(GetApplicationObject()->MainWindow);
 }
 
 bool RenderHost::wait_for_input() {
-    // The pictures have been read by now: relative names of the actions mean the caller's.
-    go_home();
     if (closing_) return false;  // the window would not close: nothing more can come
     if (!main_window_exists()) return false;
     if (failure_.empty() && next_ < plan_.size()) {

@@ -4,8 +4,6 @@
 // next action is played; after the last one the pictures are taken and the window is closed
 // the way a user closes it, so the program ends through its own shutdown.
 
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +18,6 @@ struct PlannedAction {
 class RenderHost : public HeadlessHost, private ActionTarget {
 public:
     explicit RenderHost(std::vector<PlannedAction> plan);
-
-    // The working folder to go back to once the program has read its pictures at start-up.
-    void return_to(const std::filesystem::path& folder) { home_ = folder; }
-    void go_home();
 
     // After the run: why it stopped early (empty when it did not), whether every action was
     // played and the pictures taken, and the pictures.
@@ -47,7 +41,6 @@ private:
 
     std::vector<PlannedAction> plan_;
     std::size_t next_ = 0;
-    std::optional<std::filesystem::path> home_;
     std::string failure_;
     bool finished_ = false;
     bool closing_ = false;

@@ -238,6 +238,11 @@ TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
                           "--equipotential", "380,380", "-o", scratch / "canvas.png", "--window",
                           scratch / "window.png"});
     ASSERT_EQ(o.status, 0) << o.err;
+    // The window picture shows the panel, so the missing pictures are named (a canvas alone,
+    // as in the reference pictures above, says nothing).
+    EXPECT_EQ(o.err.rfind("poltrax: cannot read the panel pictures g001.gif to g013.gif", 0), 0u)
+        << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
 
     HeadlessHost host;
     SetHost(&host);
@@ -322,7 +327,8 @@ TEST(Refusals, StopWithStatusTwoAOneLineMessageAndNoFile) {
         std::string shown;
         for (const std::string& a : c.args) shown += " " + a;
         if (shown.size() > 120) shown = shown.substr(0, 120) + "...";
-        Outcome o = Render(c.args);
+        // Where the panel pictures are, so that only the refusal is said.
+        Outcome o = RenderIn(kPictureFolder, c.args);
         EXPECT_EQ(o.status, 2) << shown;
         std::string want = "poltrax: " + c.message;
         bool prefix = want.size() > 3 && want.compare(want.size() - 3, 3, "...") == 0;
