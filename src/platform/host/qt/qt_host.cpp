@@ -25,9 +25,12 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -101,6 +104,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { Mouse(event, true); }
     void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Mouse(QMouseEvent* event, bool down);
@@ -168,6 +172,8 @@ public:
     }
     void FitFrame();
     void ScrollActionEnded(QScrollBar* widget);
+    // Wheel turns over the client area: whole notches scroll by the bar's line step.
+    bool Wheel(QWheelEvent* event);
 
 private:
     void MakeMenuBar(const MenuResource& menu);
@@ -188,6 +194,8 @@ private:
     HCURSOR current_cursor_ = nullptr;
     bool wait_override_ = false;
     bool session_agreed_ = false;
+    // Eighths of a degree turned since the last whole notch, vertical and horizontal.
+    int wheel_rest_[2] = {0, 0};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -249,6 +257,13 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     host_.Mouse(WM_MOUSEMOVE, at);
 }
 
+void ClientWidget::wheelEvent(QWheelEvent* event) {
+    if (host_.Wheel(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
 void MainWidget::closeEvent(QCloseEvent* event) {
     // The program decides: it asks its question and destroys the window itself.
     event->ignore();
@@ -284,8 +299,47 @@ bool ScrollEndFilter::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Host
 
+// What Qt says while the application object is made: held back, so that a desktop that cannot
+// be reached ends the program with one line of ours instead of Qt's text and an abort.
+struct StartupMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+std::vector<StartupMessage>* startup_messages = nullptr;
+
+void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        // No platform could be opened: nothing to show the window on.
+        const char* display = std::getenv("DISPLAY");
+        if (display != nullptr && display[0] != '\0')
+            std::fprintf(stderr, "poltrax: cannot open the display %s; poltrax --render makes "
+                                 "the pictures without one (see --help)\n", display);
+        else
+            std::fprintf(stderr, "poltrax: no display to open the window on; poltrax --render "
+                                 "makes the pictures without one (see --help)\n");
+        std::fflush(stderr);
+        std::_Exit(2);
+    }
+    if (startup_messages != nullptr)
+        startup_messages->push_back({type, QByteArray(context.file), QByteArray(context.function),
+                                     QByteArray(context.category), context.line, text});
+}
+
 QtHost::QtHost(int& argc, char** argv) {
+    std::vector<StartupMessage> held;
+    startup_messages = &held;
+    const QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
     app_ = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    startup_messages = nullptr;
+    for (const StartupMessage& m : held) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
     // Only the client area needs a desktop window of its own; the menu bar beside it need not.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // One look everywhere, so the scroll-bar thickness and the menu bar do not depend on the
@@ -519,8 +573,9 @@ int QtHost::message_box(const std::string& text, const std::string& caption, UIN
     int second_id = IDOK;
     switch (style & 0x0Fu) {
         case MB_YESNO:
-            first = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
-            second = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+            // With their access letters, as a desktop's own question boxes have them.
+            first = box.addButton(QStringLiteral("&Tak"), QMessageBox::YesRole);
+            second = box.addButton(QStringLiteral("&Nie"), QMessageBox::NoRole);
             first_id = IDYES;
             second_id = IDNO;
             break;
@@ -652,6 +707,33 @@ void QtHost::ScrollActionEnded(QScrollBar* widget) {
                     bar->widget->sliderPosition());
         return;
     }
+}
+
+bool QtHost::Wheel(QWheelEvent* event) {
+    // With Shift, or a wheel that turns sideways, the horizontal bar; else the vertical one.
+    const QPoint delta = event->angleDelta();
+    const bool horizontal = (event->modifiers() & Qt::ShiftModifier) || delta.x() != 0;
+    const int turned = delta.x() != 0 ? delta.x() : delta.y();
+    HostScrollBar* bar = nullptr;
+    for (auto& b : bars_)
+        if (b->horizontal == horizontal && b->widget != nullptr) bar = b.get();
+    // A bar with nothing to scroll takes no clicks on its arrows, nor wheel turns.
+    if (bar == nullptr || bar->high <= bar->low || turned == 0) return false;
+    int& rest = wheel_rest_[horizontal ? 1 : 0];
+    if ((rest < 0) != (turned < 0)) rest = 0;  // turned back: start a new notch
+    rest += turned;
+    constexpr int kNotch = 120;
+    const int notches = rest / kNotch;
+    rest -= notches * kNotch;
+    if (notches == 0) return true;
+    // Each notch is one arrow click: away from the user (a positive turn) up or left.
+    const UINT message = horizontal ? WM_HSCROLL : WM_VSCROLL;
+    const WPARAM code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        PostMessage(bar->window, message, code, bar->position);
+        PostMessage(bar->window, message, SB_ENDSCROLL, bar->position);
+    }
+    return true;
 }
 
 void QtHost::move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) {
