@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/largefont.h"
@@ -274,9 +275,45 @@ TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
 
     BitmapObject canvas = Load(scratch / "canvas.png");
     EXPECT_EQ(Difference(canvas, *w->MemBitmap), "");
+    // The window picture is the client area as a user sees it: the surface, and over the
+    // strips it leaves to the scroll bars, the bars themselves.
     BitmapObject window = Load(scratch / "window.png");
     ASSERT_NE(host.surface(), nullptr);
-    EXPECT_EQ(Difference(window, *host.surface()), "");
+    const BitmapObject& surface = *host.surface();
+    ASSERT_EQ(window.width, 632);
+    ASSERT_EQ(window.height, 434);
+    ASSERT_EQ(surface.width, 632);
+    const RECT h = host.scroll_bar(true)->place, v = host.scroll_bar(false)->place;
+    auto on_bar = [](const RECT& r, int x, int y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    long differ = 0, bar_pixels = 0, bar_white = 0;
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x) {
+            if (on_bar(h, x, y) || on_bar(v, x, y)) {
+                ++bar_pixels;
+                bar_white += window.row(y)[x] == RGB(255, 255, 255);
+            } else {
+                differ += window.row(y)[x] != surface.row(y)[x];
+            }
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(bar_pixels, 16L * (434 - 16) + 16L * (632 - 100));
+    EXPECT_EQ(bar_white, 0) << "the bars are drawn, not left as the surface's strips";
+    // Each thumb where position 150 puts it. Horizontal: a track of 532 - 2 * 16 = 500 for the
+    // range 0..284, a thumb of 500 * 50 / (284 + 50) = 74 from 16 + 426 * 150 / 284 = 241.
+    // Vertical: a track of 386 for 0..382, a thumb of 44 from 16 + 342 * 150 / 382 = 150.
+    auto along = [&](const RECT& r, int at) {
+        return r.bottom - r.top == 16 ? window.row(r.top + 8)[r.left + at]
+                                      : window.row(r.top + at)[r.left + 8];
+    };
+    const COLORREF thumb = RGB(248, 248, 248), trough = RGB(230, 230, 230);
+    for (auto [bar, first, last] : {std::tuple{h, 241, 314}, std::tuple{v, 150, 193}}) {
+        EXPECT_EQ(along(bar, first - 1), trough);
+        EXPECT_EQ(along(bar, first + 1), thumb);
+        EXPECT_EQ(along(bar, last - 1), thumb);
+        EXPECT_EQ(along(bar, last + 1), trough);
+    }
     EXPECT_EQ(w->NQ, 2);
 
     host.answer_message_box(IDYES);
@@ -370,5 +407,5 @@ TEST(Help, ListsEveryActionAndBothOutputs) {
     for (const ActionEntry& entry : Actions())
         EXPECT_NE(o.out.find(std::string("  ") + entry.option), std::string::npos) << entry.option;
     EXPECT_NE(o.out.find("-o FILE.png"), std::string::npos);
-    EXPECT_NE(o.out.find("--window FILE.png"), std::string::npos);
+    EXPECT_NE(o.out.find("--window FILE.png      the 632 x 434 client area"), std::string::npos);
 }
