@@ -4,22 +4,24 @@
 #   <prefix>/bin/poltrax                          the program
 #   <prefix>/share/poltrax/g001.gif .. g013.gif   the panel pictures
 #   <prefix>/share/applications/poltrax.desktop
-#   <prefix>/share/icons/hicolor/{32x32,64x64}/apps/poltrax.png
+#   <prefix>/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/poltrax.png
 
 include(GNUInstallDirs)
 
-# The icon, drawn from "ProgramIcon" at build time: 32 x 32 as it is, 64 x 64 with each pixel
-# doubled.
+# The icon, with a transparent ground: 32 x 32 as the resource "ProgramIcon" has it, and drawn
+# anew from its shapes at the larger sizes an icon theme asks for.
+add_library(poltrax_icon_art STATIC ${PROJECT_SOURCE_DIR}/packaging/icon_art.cpp)
+target_include_directories(poltrax_icon_art PUBLIC ${PROJECT_SOURCE_DIR}/packaging)
+target_link_libraries(poltrax_icon_art PUBLIC poltrax_user)
 add_executable(poltrax_icon ${PROJECT_SOURCE_DIR}/packaging/icon_png.cpp)
-target_link_libraries(poltrax_icon PRIVATE poltrax_resources poltrax_png)
+target_link_libraries(poltrax_icon PRIVATE poltrax_icon_art poltrax_resources PkgConfig::LIBPNG)
 set_target_properties(poltrax_icon PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 set(poltrax_icon_files)
-foreach(scale 1 2)
-  math(EXPR side "32 * ${scale}")
+foreach(side 32 48 64 128 256)
   set(icon_file ${PROJECT_BINARY_DIR}/icons/${side}x${side}/poltrax.png)
   add_custom_command(OUTPUT ${icon_file}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${side}x${side}
-    COMMAND poltrax_icon ${icon_file} ${scale}
+    COMMAND poltrax_icon ${icon_file} ${side}
     DEPENDS poltrax_icon
     COMMENT "Drawing the ${side} x ${side} icon")
   list(APPEND poltrax_icon_files ${icon_file})

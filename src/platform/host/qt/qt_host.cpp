@@ -71,13 +71,17 @@ int HexDigit(char c) {
 }
 
 QIcon IconImage(const IconResource& picture) {
-    QImage image(32, 32, QImage::Format_RGB32);
+    QImage image(32, 32, QImage::Format_ARGB32);
     for (int y = 0; y < 32; ++y) {
         const char* row = picture.rows[y] != nullptr ? picture.rows[y] : "";
         const std::size_t length = std::strlen(row);
         for (int x = 0; x < 32; ++x) {
-            const COLORREF colour =
-                picture.palette[static_cast<std::size_t>(x) < length ? HexDigit(row[x]) : 0];
+            const char digit = static_cast<std::size_t>(x) < length ? row[x] : '0';
+            if (digit == '.') {
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+                continue;
+            }
+            const COLORREF colour = picture.palette[HexDigit(digit)];
             image.setPixel(x, y, qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
         }
     }
