@@ -1,15 +1,17 @@
-// The potential sum and the equipotential walk over a full table of charges, each beside a
-// plain reference computing the same thing in the same run.
+// The potential sum, the equipotential walk and the potential map over a full table of
+// charges, each beside a plain reference computing the same thing in the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "field/equipotential.h"
 #include "field/ladunek.h"
 #include "field/potential.h"
+#include "field/potential_map.h"
 
 namespace {
 
@@ -118,5 +120,55 @@ void BM_WalkEquipotentialReference(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WalkEquipotentialReference)->Unit(benchmark::kMillisecond);
+
+// The map written out plainly: the range over every second pixel, then each block's shade,
+// with the plain sum for every sample. Levels in the same column-major order as the map's.
+void PlainMap(const ladunek* q, int n, std::uint8_t* levels) {
+    float max = PlainPotential(q, n, 0, 0), min = max;
+    for (int x = 0; x < 800; x += 2)
+        for (int y = 0; y < 800; y += 2) {
+            const float v = PlainPotential(q, n, x, y);
+            if (v > max) max = v;
+            if (v < min) min = v;
+        }
+    const float hi = static_cast<float>(max * 0.05), lo = static_cast<float>(min * 0.05);
+    for (int x = 0; x < 800; x += 2)
+        for (int y = 0; y < 800; y += 2) {
+            const float v = PlainPotential(q, n, x, y);
+            int level;
+            if (v > hi)
+                level = 255;
+            else if (v < lo)
+                level = 0;
+            else if (hi == lo)
+                level = 127;
+            else
+                level = static_cast<int>(255.0 * (static_cast<double>(v) - lo) /
+                                         (static_cast<double>(hi) - lo));
+            levels[(x / 2) * 400 + y / 2] = static_cast<std::uint8_t>(level);
+        }
+}
+
+void BM_PotentialMap(benchmark::State& state) {
+    const Table& t = Charges();
+    std::vector<std::uint8_t> levels(MAP_SAMPLES * MAP_SAMPLES), plain(levels.size());
+    PlainMap(t.q, MAX_CHARGES, plain.data());
+    for (auto _ : state) {
+        PotentialMapOf(t.q, MAX_CHARGES, levels.data());
+        benchmark::DoNotOptimize(levels.data());
+    }
+    if (levels != plain) state.SkipWithError("map differs from the plain one");
+}
+BENCHMARK(BM_PotentialMap)->Unit(benchmark::kMillisecond);
+
+void BM_PotentialMapReference(benchmark::State& state) {
+    const Table& t = Charges();
+    std::vector<std::uint8_t> levels(MAP_SAMPLES * MAP_SAMPLES);
+    for (auto _ : state) {
+        PlainMap(t.q, MAX_CHARGES, levels.data());
+        benchmark::DoNotOptimize(levels.data());
+    }
+}
+BENCHMARK(BM_PotentialMapReference)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,6 +29,8 @@ constexpr int CM_QUIT = 300;
 constexpr int CM_ABOUT = 301;
 constexpr int CM_FILELOAD = 302;
 constexpr int CM_FILESAVE = 303;
+constexpr int CM_SAVEPICTURE = 304;
+constexpr int CM_COPYPICTURE = 305;
 constexpr int CM_TESTCHARGE = 400;
 
 // Child ids of the scroll bars.
@@ -61,6 +63,11 @@ public:
     void CMRemoveAllQ(RTMessage msg);
     void CMRemoveLastQ(RTMessage msg);
     void CMClear(RTMessage msg);
+    void CMAutoDrawVLines(RTMessage msg);
+    // The whole canvas as a picture for other programs: into a PNG file chosen in the save
+    // dialog, or onto the clipboard.
+    void CMSavePicture(RTMessage msg);
+    void CMCopyPicture(RTMessage msg);
 
     // Draws the grid and the axes; clears the canvas to white first when clear is nonzero.
     void MakeGrid(HDC hdc, std::int16_t clear);

@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, EveryCommandRepaintsTheToolPicture) {
         EXPECT_NE(Screen(10, 340), kSentinel);
         EXPECT_NE(Screen(89, 419), kSentinel);
         EXPECT_NE(Screen(50, 380), kSentinel);
-        const bool whole_window = command == 110 || command == 111 || command == 210;
+        const bool whole_window = command == 110 || command == 111 || command == 201 || command == 210;
         if (whole_window) {
             EXPECT_NE(Screen(50, 425), kSentinel);
         } else {

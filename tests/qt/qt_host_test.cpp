@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -608,6 +609,110 @@ TEST_F(QtHostWindow, OpenDialogShowsTheProgramsFiltersAndGivesTheFullPath) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(std::string(path), folder.filePath("uklad.ped").toStdString());
     EXPECT_EQ(std::string(title), "uklad.ped");
+}
+
+TEST_F(QtHostWindow, SaveDialogProposesItsNameAddsTheExtensionAndAsksBeforeReplacing) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile existing(folder.filePath("pole.png"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    struct Case {
+        QString typed;      // empty: accept the proposed name
+        bool replace;       // the answer to the question, when one comes
+        std::string want;   // the chosen name, empty for none
+        bool asked;
+    };
+    const Case cases[] = {
+        {"rysunek", false, "rysunek.png", false},
+        {"", true, "pole.png", true},
+        {"", false, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.replace ? " replace" : " keep"));
+        QString proposed;
+        QString shown_folder;
+        bool asked = false;
+        // The user's side, in turn: the dialog, then the question if one comes, then the
+        // dialog again when the file is kept. Stops with the case.
+        QFileDialog* answered = nullptr;
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked = true;
+                if (QAbstractButton* button =
+                        box->button(c.replace ? QMessageBox::Yes : QMessageBox::No))
+                    button->click();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr) return;
+            if (dialog == answered) {
+                if (asked) dialog->reject();  // kept: the dialog stays open, then is cancelled
+                return;
+            }
+            answered = dialog;
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (name != nullptr) proposed = name->text();
+            shown_folder = dialog->directory().absolutePath();
+            if (name != nullptr && !c.typed.isEmpty()) {
+                // Typed by the user: the name field has the focus, which drops the proposal.
+                QApplication::setActiveWindow(dialog);
+                name->setFocus();
+                name->setText(c.typed);
+            }
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        user.start();
+        static const char filter[] = "Rysunki PNG(*.png)\0*.png\0Wszystkie zbiory(*.*)\0*.*\0";
+        char path[4096] = "pole.png";
+        char title[256] = "";
+        OPENFILENAME request;
+        request.hwndOwner = window->HWindow;
+        request.lpstrFilter = filter;
+        request.nFilterIndex = 1;
+        request.lpstrFile = path;
+        request.nMaxFile = sizeof path;
+        request.lpstrFileTitle = title;
+        request.nMaxFileTitle = sizeof title;
+        request.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+        request.lpstrDefExt = "png";
+        const BOOL chosen = GetSaveFileName(&request);
+
+        EXPECT_EQ(proposed, QStringLiteral("pole.png"));
+        EXPECT_EQ(shown_folder, QDir(folder.path()).absolutePath());
+        EXPECT_EQ(asked, c.asked);
+        if (c.want.empty()) {
+            EXPECT_FALSE(chosen);
+        } else {
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(std::string(path), folder.filePath(QString::fromStdString(c.want)).toStdString());
+        }
+    }
+    QDir::setCurrent(previous);
+}
+
+TEST_F(QtHostWindow, ClipboardGetsThePictureAsAnImage) {
+    BitmapObject picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.bits = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 0, 255), RGB(1, 2, 3),
+                    RGB(255, 255, 255), RGB(0, 0, 0)};
+    ASSERT_TRUE(CurrentHost().set_clipboard_image(picture));
+    const QImage got = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(got.size(), QSize(3, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const COLORREF want = picture.row(y)[x];
+            EXPECT_EQ(got.pixel(x, y),
+                      qRgb(GetRValue(want), GetGValue(want), GetBValue(want)))
+                << x << "," << y;
+        }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
@@ -154,6 +155,7 @@ public:
     void set_cursor(HCURSOR cursor) override;
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
+    bool set_clipboard_image(const BitmapObject& picture) override;
     HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
     void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
     void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
@@ -631,12 +633,16 @@ bool QtHost::file_dialog(FileDialogRequest& request) {
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(request.file_must_exist ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
     }
+    if (!request.default_extension.empty())
+        dialog.setDefaultSuffix(FromUtf8(request.default_extension));
+    // Offered before the dialog is shown: once it is visible Qt no longer takes a name.
+    if (!request.proposed_name.empty()) dialog.selectFile(FromUtf8(request.proposed_name));
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
@@ -649,6 +655,30 @@ bool QtHost::file_dialog(FileDialogRequest& request) {
         if (shown == FromUtf8(request.filters[i].first) ||
             shown == filters[static_cast<qsizetype>(i)])
             request.filter_index = static_cast<int>(i) + 1;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+bool QtHost::set_clipboard_image(const BitmapObject& picture) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || picture.width <= 0 || picture.height <= 0) return false;
+    QImage image(picture.width, picture.height, QImage::Format_RGB888);
+    if (image.isNull()) return false;
+    for (int y = 0; y < picture.height; ++y) {
+        const COLORREF* from = picture.row(y);
+        uchar* to = image.scanLine(y);
+        for (int x = 0; x < picture.width; ++x, ++from, to += 3) {
+            to[0] = GetRValue(*from);
+            to[1] = GetGValue(*from);
+            to[2] = GetBValue(*from);
+        }
+    }
+    // The desktop asks this process for the picture whenever another program pastes it (as
+    // image/png among others), for as long as the program runs or until something else is
+    // copied; a clipboard manager keeps it beyond that.
+    clipboard->setImage(image, QClipboard::Clipboard);
     return true;
 }
 
