@@ -59,4 +59,6 @@ install(CODE "
   message(STATUS \"Installing: \${folder}/poltrax.desktop\")
   file(MAKE_DIRECTORY \"\${folder}\")
   file(WRITE \"\${folder}/poltrax.desktop\" \"\${entry}\")
+  # Listed with the other installed files, so that the manifest removes it too.
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${folder}/poltrax.desktop\")
 ")

@@ -2,12 +2,20 @@
 # Installs the build in $1 into a fresh prefix, checks the installed files, and has the built
 # and the installed program render the "window" layout from an empty folder: each picture must
 # equal the reference $2 (made in the source pictures folder), which shows that the program
-# found its pictures without being started beside them.
+# found its pictures without being started beside them. Last, the files the install lists are
+# removed as the README says, which must leave nothing behind.
 set -euo pipefail
 build=$1
 reference=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The install writes its list of files into the build; keep the one of the user's own install.
+manifest="$build/install_manifest.txt"
+if [ -f "$manifest" ]; then cp "$manifest" "$work/kept_manifest"; fi
+restore() {
+    if [ -f "$work/kept_manifest" ]; then cp "$work/kept_manifest" "$manifest"; else rm -f "$manifest"; fi
+    rm -rf "$work"
+}
+trap restore EXIT
 prefix="$work/prefix with space"
 
 render() {
@@ -50,4 +58,9 @@ said=$(desktop-file-validate "$entry" 2>&1) || { echo "$said" >&2; exit 1; }
 [ -z "$said" ] || { echo "desktop-file-validate: $said" >&2; exit 1; }
 
 render "$prefix/bin/poltrax"
-echo "built and installed, and rendered with the pictures"
+
+# Uninstalling: every installed file is in the list, and removing them empties the prefix.
+xargs -d '\n' rm -f -- < "$manifest"
+left=$(find "$prefix" -type f)
+[ -z "$left" ] || { echo "left after uninstalling: $left" >&2; exit 1; }
+echo "built, installed, rendered with the pictures and uninstalled"

@@ -467,7 +467,7 @@ TEST_F(QtHostScrollBar, AWheelNotchIsOneFinishedAction) {
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget, &notch);
     Pump();
-    EXPECT_GT(bar->GetPosition(), 150);
+    EXPECT_EQ(bar->GetPosition(), 200) << "one line step, as over the view";
     EXPECT_EQ(bar->GetPosition(), widget->value());
     EXPECT_EQ(Notifications(), 1u);
 }

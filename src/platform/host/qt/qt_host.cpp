@@ -178,8 +178,9 @@ public:
     }
     void FitFrame();
     void ScrollActionEnded(QScrollBar* widget);
-    // Wheel turns over the client area: whole notches scroll by the bar's line step.
-    bool Wheel(QWheelEvent* event);
+    // Wheel turns over the client area, or over one of the bars: whole notches scroll by the
+    // bar's line step. False when no bar takes them.
+    bool Wheel(QWheelEvent* event, const QScrollBar* over = nullptr);
 
 private:
     void MakeMenuBar(const MenuResource& menu);
@@ -292,6 +293,11 @@ bool MainWidget::event(QEvent* event) {
 }
 
 bool ScrollEndFilter::eventFilter(QObject* watched, QEvent* event) {
+    // A wheel notch over a bar steps it as over the view, one line a notch.
+    if (event->type() == QEvent::Wheel) {
+        auto* bar = qobject_cast<QScrollBar*>(watched);
+        if (bar != nullptr && host_.Wheel(static_cast<QWheelEvent*>(event), bar)) return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Wheel) {
         auto* bar = qobject_cast<QScrollBar*>(watched);
         // Queued, so that the bar has handled the release (which finishes a drag) first.
@@ -743,14 +749,19 @@ void QtHost::ScrollActionEnded(QScrollBar* widget) {
     }
 }
 
-bool QtHost::Wheel(QWheelEvent* event) {
-    // With Shift, or a wheel that turns sideways, the horizontal bar; else the vertical one.
+bool QtHost::Wheel(QWheelEvent* event, const QScrollBar* over) {
+    // Over a bar, that bar. Elsewhere, with Shift or a wheel that turns sideways, the
+    // horizontal bar; else the vertical one.
     const QPoint delta = event->angleDelta();
-    const bool horizontal = (event->modifiers() & Qt::ShiftModifier) || delta.x() != 0;
+    bool horizontal = (event->modifiers() & Qt::ShiftModifier) || delta.x() != 0;
     const int turned = delta.x() != 0 ? delta.x() : delta.y();
     HostScrollBar* bar = nullptr;
-    for (auto& b : bars_)
-        if (b->horizontal == horizontal && b->widget != nullptr) bar = b.get();
+    for (auto& b : bars_) {
+        if (over != nullptr ? b->widget == over
+                            : b->horizontal == horizontal && b->widget != nullptr)
+            bar = b.get();
+    }
+    if (bar != nullptr) horizontal = bar->horizontal;
     // A bar with nothing to scroll takes no clicks on its arrows, nor wheel turns.
     if (bar == nullptr || bar->high <= bar->low || turned == 0) return false;
     int& rest = wheel_rest_[horizontal ? 1 : 0];
