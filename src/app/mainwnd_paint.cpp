@@ -73,6 +73,9 @@ void TMainWnd::Paint(HDC hdc, PAINTSTRUCT&) {
                   kOutsideCanvas);
     }
     BitBlt(hdc, PANEL_WIDTH, 0, ViewW, ViewH, MemDC, ScrollX, ScrollY, SRCCOPY);
+    // A test-charge arrow still recorded as shown is put back over the fresh copy, so the
+    // screen and the record agree and the next move takes it away cleanly.
+    if (OldX != 0 || OldY != 0) XorArrowFigure(HWindow, hdc);
 
     for (auto& readout : Disp) readout.draw(hdc);
     if (Gif[ToolPicture] != nullptr) Gif[ToolPicture]->show(hdc, 0, 0, 10, 340, 80, 80, SRCCOPY);

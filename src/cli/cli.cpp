@@ -58,6 +58,9 @@ void PrintUsage(std::FILE* to) {
         "The panel pictures g001.gif .. g013.gif are read from the working folder or, when\n"
         "they are not there, from beside the program or the folder it was installed with;\n"
         "with --window, a picture read nowhere is named on standard error.\n"
+        "--probe lets the right button go outside the window, as a user may: the readouts\n"
+        "keep its values, and later moves go on probing. Its lines go to standard output\n"
+        "once the pictures are written.\n"
         "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
         "malformed command line, an action the program refused, or a picture that could not\n"
         "be written (nothing is then left half-written).\n",
@@ -147,5 +150,6 @@ int RunCommandLine(int argc, char** argv) {
         return Refuse(reason);
     if (!request.window_path.empty() && !WritePng(host.client(), request.window_path, &reason))
         return Refuse(reason);
+    for (const std::string& line : host.printed()) std::printf("%s\n", line.c_str());
     return kDone;
 }

@@ -134,25 +134,62 @@ int RenderHost::message_box(const std::string& text, const std::string&, UINT st
     return IDOK;
 }
 
-bool RenderHost::file_dialog(FileDialogRequest&) {
-    fail("the program asked for a file name, which the command line cannot give");
-    return false;
+bool RenderHost::file_dialog(FileDialogRequest& request) {
+    if (!chosen_file_) {
+        fail("the program asked for a file name, which the command line cannot give");
+        return false;
+    }
+    request.chosen_path = *chosen_file_;
+    chosen_file_.reset();
+    return true;
 }
+
+void RenderHost::choose_file(const std::string& path) { chosen_file_ = path; }
 
 void RenderHost::command(int number) {
     SendMessage(main_window(), WM_COMMAND, static_cast<WPARAM>(number), 0);
 }
 
-bool RenderHost::click_canvas(int x, int y) {
+std::optional<POINT> RenderHost::client_point(int x, int y, const char* what) {
     const TMainWnd& w = window();
     int cx = x + PANEL_WIDTH - w.ScrollX;
     int cy = y - w.ScrollY;
     if (!FitsWord(cx) || !FitsWord(cy)) {
         fail("canvas point (" + std::to_string(x) + ", " + std::to_string(y) +
-             ") lies too far from the view for a click to reach it");
+             ") lies too far from the view for " + what + " to reach it");
+        return std::nullopt;
+    }
+    return POINT{cx, cy};
+}
+
+bool RenderHost::click_canvas(int x, int y) {
+    pointer_ = client_point(x, y, "a click");
+    if (!pointer_) return false;
+    click(pointer_->x, pointer_->y);
+    return true;
+}
+
+bool RenderHost::move_canvas(int x, int y) {
+    pointer_ = client_point(x, y, "the pointer");
+    if (!pointer_) return false;
+    move_mouse(pointer_->x, pointer_->y);
+    return true;
+}
+
+bool RenderHost::click_pointer() {
+    if (!pointer_) {
+        fail("--stamp clicks where the pointer is, but no action has put it anywhere yet");
         return false;
     }
-    click(cx, cy);
+    click(pointer_->x, pointer_->y);
+    return true;
+}
+
+bool RenderHost::right_press_canvas(int x, int y) {
+    pointer_ = client_point(x, y, "a click");
+    if (!pointer_) return false;
+    // Let go outside the window: no release reaches the program, so the readouts stay.
+    mouse(WM_RBUTTONDOWN, pointer_->x, pointer_->y);
     return true;
 }
 

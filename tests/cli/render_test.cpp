@@ -23,6 +23,8 @@
 #include "app/winmain.h"
 #include "cli/actions.h"
 #include "cli/cli.h"
+#include "field/potential.h"
+#include "field/probe.h"
 #include "platform/host/headless/headless_host.h"
 #include "png/png_file.h"
 #include "resources/resources.h"
@@ -408,4 +410,84 @@ TEST(Help, ListsEveryActionAndBothOutputs) {
         EXPECT_NE(o.out.find(std::string("  ") + entry.option), std::string::npos) << entry.option;
     EXPECT_NE(o.out.find("-o FILE.png"), std::string::npos);
     EXPECT_NE(o.out.find("--window FILE.png      the 632 x 434 client area"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pointer: moves, stamps and the probe
+
+TEST(Pointer, MovesStampsAndProbesAsTheWindowDoesAndPrintsTheProbe) {
+    Scratch scratch("pointer");
+    Outcome o = RenderIn(scratch.path(),
+                         {"--render", "--charge", "300,400,2", "--charge", "520,330,-3",
+                          "--test-charge", "--move", "340,410", "--stamp", "--move", "300,350",
+                          "--stamp", "--move", "450,300", "--probe", "250,350", "-o",
+                          scratch / "canvas.png", "--window", scratch / "window.png"});
+    ASSERT_EQ(o.status, 0) << o.err;
+
+    HeadlessHost host;
+    SetHost(&host);
+    CreateFont();
+    auto app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
+    app->InitInstance();
+    ASSERT_NE(app->MainWindow, nullptr);
+    auto* w = static_cast<TMainWnd*>(app->MainWindow);
+    host.pump();
+    auto at = [&](int x, int y) { return std::pair{x + PANEL_WIDTH - w->ScrollX, y - w->ScrollY}; };
+    auto play = [&](UINT message, int x, int y) {
+        const auto [cx, cy] = at(x, y);
+        host.mouse(message, cx, cy);
+        host.pump();
+    };
+    auto command = [&](int number) {
+        host.command(number);
+        host.pump();
+    };
+    command(103);  // +2
+    play(WM_LBUTTONDOWN, 300, 400);
+    command(107);  // -3
+    play(WM_LBUTTONDOWN, 520, 330);
+    command(CM_TESTCHARGE);
+    play(WM_MOUSEMOVE, 340, 410);
+    play(WM_LBUTTONDOWN, 340, 410);
+    play(WM_MOUSEMOVE, 300, 350);
+    play(WM_LBUTTONDOWN, 300, 350);
+    play(WM_MOUSEMOVE, 450, 300);
+    play(WM_RBUTTONDOWN, 250, 350);
+
+    EXPECT_EQ(Difference(Load(scratch / "canvas.png"), *w->MemBitmap), "");
+    ASSERT_NE(host.surface(), nullptr);
+    EXPECT_EQ(Difference(Load(scratch / "window.png"), *host.surface()), "");
+    // Both arrows were stamped in red, pointing away from the positive charge: right of the
+    // first pointer and above the second.
+    auto red = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += w->MemBitmap->row(y)[x] == RGB(255, 0, 0);
+        return n;
+    };
+    EXPECT_GT(red(345, 395, 500, 470), 20);
+    EXPECT_GT(red(285, 200, 315, 345), 20);
+    EXPECT_EQ(red(200, 345, 290, 385), 0);  // nothing toward the charge
+
+    const ProbeReading r =
+        ProbeField([&](int x, int y) { return GlobalPotential(w->Q, w->NQ, x, y); }, 250, 350);
+    char line[160];
+    std::snprintf(line, sizeof line, "V=%.9g E=%.9g Ex=%.9g Ey=%.9g\n", r.V, r.E, r.Ex, r.Ey);
+    EXPECT_EQ(o.out, line);
+
+    host.answer_message_box(IDYES);
+    app.reset();
+    DeleteFonts();
+    SetHost(nullptr);
+}
+
+TEST(Pointer, StampRefusesWithoutAPointerPosition) {
+    Scratch scratch("stamp");
+    Outcome o = Render({"--render", "--test-charge", "--stamp", "-o", scratch / "out.png"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err,
+              "poltrax: --stamp clicks where the pointer is, but no action has put it anywhere "
+              "yet\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{});
 }

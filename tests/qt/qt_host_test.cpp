@@ -299,6 +299,29 @@ TEST_F(QtHostWindow, CloseBoxAsksTheProgramAndLeavesTheWindowOpen) {
     EXPECT_TRUE(frame->isVisible());
 }
 
+TEST_F(QtHostWindow, AReleaseOutsideTheClientAreaDoesNotReachTheProgram) {
+    // The pointer is not captured: Qt hands this widget the release of its press wherever the
+    // pointer is, but the program hears only releases over its client area.
+    const QPoint outside[] = {{-3, 40}, {40, -3}, {client->width() + 5, 40},
+                              {40, client->height()}};
+    for (const QPoint at : outside) {
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton, {60, 40});
+        Mouse(QEvent::MouseButtonRelease, Qt::RightButton, at);
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, {60, 40});
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    }
+    // Pressed again and released inside, the release arrives.
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, {60, 40});
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, {client->width() - 1, 0});
+    Pump();
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_RBUTTONDOWN)).size(), 5u);
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_LBUTTONDOWN)).size(), 4u);
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_LBUTTONUP)).size(), 0u);
+    const auto ups = window->All(ResponseKey::Message(WM_RBUTTONUP));
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(LOWORD(ups[0]->lparam), client->width() - 1);
+}
+
 TEST_F(QtHostWindow, DrawingThroughGetDCReachesTheWidgetAtRelease) {
     HDC dc = GetDC(window->HWindow);
     ASSERT_NE(dc, nullptr);
@@ -398,7 +421,7 @@ TEST_F(QtHostScrollBar, MouseOverTheBarIsTheBarsNotTheWindows) {
     Mouse(QEvent::MouseButtonPress, Qt::RightButton, {5, 50}, widget);
     Mouse(QEvent::MouseButtonRelease, Qt::RightButton, {5, 50}, widget);
     Mouse(QEvent::MouseMove, Qt::NoButton, {299, 50});
-    // A press the program heard keeps its release, wherever the pointer has gone since.
+    // A press the program heard, released over the bar: the release is the bar's too.
     Mouse(QEvent::MouseButtonPress, Qt::RightButton, {299, 60});
     Mouse(QEvent::MouseButtonRelease, Qt::RightButton, {305, 60});
     Pump();
@@ -407,7 +430,7 @@ TEST_F(QtHostScrollBar, MouseOverTheBarIsTheBarsNotTheWindows) {
         if (s.key.kind == ResponseKey::Kind::Message && s.key.value >= WM_MOUSEMOVE &&
             s.key.value <= WM_RBUTTONUP)
             heard.push_back(s.key.value);
-    EXPECT_EQ(heard, (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    EXPECT_EQ(heard, (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN}));
     const auto moves = window->All(ResponseKey::Message(WM_MOUSEMOVE));
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(LOWORD(moves[0]->lparam), 299);

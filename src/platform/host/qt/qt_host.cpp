@@ -114,7 +114,8 @@ protected:
 private:
     void Mouse(QMouseEvent* event, bool down);
     QtHost& host_;
-    // The program heard the press of this button, so it hears its release too.
+    // The program heard the press of this button; its release is heard where it is over the
+    // client area.
     bool heard_left_ = false;
     bool heard_right_ = false;
 };
@@ -248,9 +249,12 @@ void ClientWidget::Mouse(QMouseEvent* event, bool down) {
         *heard = childAt(at) == nullptr;
         if (!*heard) return;
     } else {
-        // A release goes with the press the program heard, wherever the pointer is now.
+        // The program does not capture the pointer: a release reaches it only over its own
+        // client area, and only for a press it heard. Qt hands the release of a press made here
+        // to this widget wherever the pointer is; one outside, or over a scroll bar, is dropped.
         if (!*heard) return;
         *heard = false;
+        if (!rect().contains(at) || childAt(at) != nullptr) return;
     }
     host_.Mouse(message, at);
 }
