@@ -182,8 +182,8 @@ TEST(PicturesTest, AreReadFromTheFirstFolderThatHasThemAndTheRestAreNamedOnce) {
 
     // At start-up from a folder without pictures (nor any beside this test), one line says so.
     const fs::path before = fs::current_path();
-    fs::current_path(work / "second");
-    fs::remove_all(work / "second");
+    fs::create_directories(work / "empty");
+    fs::current_path(work / "empty");
     testing::internal::CaptureStderr();
     LoadPictures();
     const std::string said = testing::internal::GetCapturedStderr();

@@ -101,6 +101,21 @@ std::string Difference(const BitmapObject& have, const BitmapObject& want) {
     return count == 0 ? std::string() : std::to_string(count) + " pixels differ, " + first;
 }
 
+// Where a window picture differs from the host's client surface, leaving out the scroll bars'
+// strips, which the picture draws and the surface leaves to the bars.
+std::string DifferenceBesideBars(const BitmapObject& picture, const HeadlessHost& host) {
+    BitmapObject surface = *host.surface();
+    if (surface.width != picture.width || surface.height != picture.height)
+        return Difference(picture, surface);
+    for (bool horizontal : {false, true}) {
+        const RECT r = host.scroll_bar(horizontal)->place;
+        for (int y = std::max(0, int(r.top)); y < std::min(surface.height, int(r.bottom)); ++y)
+            for (int x = std::max(0, int(r.left)); x < std::min(surface.width, int(r.right)); ++x)
+                surface.row(y)[x] = picture.row(y)[x];
+    }
+    return Difference(picture, surface);
+}
+
 const std::string kGoldenFolder = std::string(POLTRAX_SOURCE_DIR) + "/tests/cli/golden/";
 const std::string kPictureFolder = std::string(POLTRAX_SOURCE_DIR) + "/pictures";
 
@@ -281,25 +296,17 @@ TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
     // strips it leaves to the scroll bars, the bars themselves.
     BitmapObject window = Load(scratch / "window.png");
     ASSERT_NE(host.surface(), nullptr);
-    const BitmapObject& surface = *host.surface();
     ASSERT_EQ(window.width, 632);
     ASSERT_EQ(window.height, 434);
-    ASSERT_EQ(surface.width, 632);
+    EXPECT_EQ(DifferenceBesideBars(window, host), "");
     const RECT h = host.scroll_bar(true)->place, v = host.scroll_bar(false)->place;
-    auto on_bar = [](const RECT& r, int x, int y) {
-        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-    };
-    long differ = 0, bar_pixels = 0, bar_white = 0;
-    for (int y = 0; y < window.height; ++y)
-        for (int x = 0; x < window.width; ++x) {
-            if (on_bar(h, x, y) || on_bar(v, x, y)) {
+    long bar_pixels = 0, bar_white = 0;
+    for (const RECT& r : {h, v})
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
                 ++bar_pixels;
                 bar_white += window.row(y)[x] == RGB(255, 255, 255);
-            } else {
-                differ += window.row(y)[x] != surface.row(y)[x];
             }
-        }
-    EXPECT_EQ(differ, 0);
     EXPECT_EQ(bar_pixels, 16L * (434 - 16) + 16L * (632 - 100));
     EXPECT_EQ(bar_white, 0) << "the bars are drawn, not left as the surface's strips";
     // Each thumb where position 150 puts it. Horizontal: a track of 532 - 2 * 16 = 500 for the
@@ -456,7 +463,7 @@ TEST(Pointer, MovesStampsAndProbesAsTheWindowDoesAndPrintsTheProbe) {
 
     EXPECT_EQ(Difference(Load(scratch / "canvas.png"), *w->MemBitmap), "");
     ASSERT_NE(host.surface(), nullptr);
-    EXPECT_EQ(Difference(Load(scratch / "window.png"), *host.surface()), "");
+    EXPECT_EQ(DifferenceBesideBars(Load(scratch / "window.png"), host), "");
     // Both arrows were stamped in red, pointing away from the positive charge: right of the
     // first pointer and above the second.
     auto red = [&](int left, int top, int right, int bottom) {
