@@ -28,6 +28,7 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_QUIT), &TMainWnd::CMQuit},
     {ResponseKey::Command(CM_REMOVEALLQ), &TMainWnd::CMRemoveAllQ},
     {ResponseKey::Command(CM_REMOVELASTQ), &TMainWnd::CMRemoveLastQ},
+    {ResponseKey::Command(CM_AUTOELINES), &TMainWnd::CMAutoDrawELines},
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
 };
 

@@ -60,6 +60,7 @@ public:
     void CMQuit(RTMessage msg);
     void CMRemoveAllQ(RTMessage msg);
     void CMRemoveLastQ(RTMessage msg);
+    void CMAutoDrawELines(RTMessage msg);
     void CMClear(RTMessage msg);
 
     // Draws the grid and the axes; clears the canvas to white first when clear is nonzero.
@@ -71,6 +72,8 @@ public:
     float GetGlobalV(int x, int y);
     // Traces the equipotential line through the pixel under the client point.
     void DrawVLine(int x, int y);
+    // Traces the field line through the client point, both ways, in green into the canvas.
+    void DrawELine(float x, float y);
 
     display Disp[7];              // x, y, V, E, Ex, Ey, progress
     std::int16_t Tool;            // 1 charges, 2 equipotentials, 3 field lines, 4 test charge

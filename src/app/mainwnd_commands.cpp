@@ -52,9 +52,12 @@ void TMainWnd::WMLButtonDown(RTMessage msg) {
         case 2:
             DrawVLine(x, y);
             break;
+        case 3:
+            DrawELine(static_cast<float>(x), static_cast<float>(y));
+            break;
         default:
-            // Field lines (tool 3) and stamping the test-charge arrow (tool 4) are not part of
-            // this program yet: their clicks do nothing.
+            // Stamping the test-charge arrow (tool 4) is not part of this program yet: its
+            // clicks do nothing.
             break;
     }
 }
