@@ -156,6 +156,7 @@ int RunCommandLine(int argc, char** argv) {
         return Refuse("-o and --window name the same file " + request.canvas_path);
 
     RenderHost host(std::move(request.steps));
+    if (::isatty(STDERR_FILENO)) host.show_progress_on(stderr);
     std::error_code error;
     fs::path home = fs::current_path(error);
     std::optional<fs::path> pictures = PictureFolder();

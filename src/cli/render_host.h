@@ -3,7 +3,12 @@
 // Each time the program's message loop runs dry (every message handled, every paint done), the
 // next action is played; after the last one the pictures are taken and the window is closed
 // the way a user closes it, so the program ends through its own shutdown.
+//
+// A long command (the automatic field lines, the potential map) reports its progress on the
+// window's progress readout. When asked to, the host follows that readout while a command runs,
+// reading it each time the program shows something, and draws it as a bar on a terminal.
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +29,8 @@ public:
     // The working folder to go back to once the program has read its pictures at start-up.
     void return_to(const std::filesystem::path& folder) { home_ = folder; }
     void go_home();
+    // Draws the progress bar on this terminal; null (the default) draws none.
+    void show_progress_on(std::FILE* terminal) { progress_to_ = terminal; }
 
     // After the run: why it stopped early (empty when it did not), whether every action was
     // played and the pictures taken, and the pictures.
@@ -33,6 +40,7 @@ public:
     const BitmapObject& client() const { return client_; }
 
     bool wait_for_input() override;
+    void present(const BitmapObject& surface, const RECT& changed) override;
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
 
@@ -44,6 +52,8 @@ private:
     void fail(const std::string& reason) override;
 
     void close_window();
+    void draw_progress(int percent);
+    void clear_progress();
 
     std::vector<PlannedAction> plan_;
     std::size_t next_ = 0;
@@ -53,4 +63,7 @@ private:
     bool closing_ = false;
     BitmapObject canvas_;
     BitmapObject client_;
+    std::FILE* progress_to_ = nullptr;
+    bool in_command_ = false;
+    int progress_shown_ = -1;  // the percent on the bar, -1 while there is none
 };

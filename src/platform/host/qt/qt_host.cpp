@@ -1,5 +1,25 @@
 #include "platform/host/qt/qt_host.h"
 
+// Keeping the window alive while the program is busy.
+//
+// The program runs on Qt's thread, one message at a time, and a long command (the automatic
+// field lines, the potential map) computes inside one message for seconds without returning to
+// the loop. Meanwhile the desktop still expects the window to repaint itself when it is
+// uncovered and to answer the window manager's pings (_NET_WM_PING), or it offers to kill the
+// program as "not responding". So whenever the program presents pixels while it is not waiting
+// for input, which such a command does at least once per step of its progress readout, the
+// host lets Qt handle what it has queued with user input excluded:
+//   - expose events repaint the client widget from the picture last presented;
+//   - pings and other messages of the window manager are answered by Qt itself;
+//   - mouse buttons, moves, keys (the menu bar's among them) and the window manager's close
+//     requests stay in Qt's queue, and reach the program, in their order, when it next waits;
+//   - the session manager's socket is left alone too, as its question needs the program.
+// Nothing of the program's own queue is handled early: what a widget posts meanwhile (a resize
+// by the window manager, which gets its new surface at once as the window layer allows at any
+// time, posts WM_SIZE) waits there behind the running message. The picture itself reaches the
+// screen at once by a synchronous repaint of the changed rectangle, so readouts and the busy
+// picture show as they change.
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -175,6 +195,7 @@ private:
     void ScrollAction(HostScrollBar& bar, int action);
     QCursor CursorFor(HCURSOR cursor);
     void SetOverride(bool wait);
+    void KeepAlive();
 
     std::unique_ptr<QApplication> app_;
     HWND main_ = nullptr;
@@ -188,6 +209,22 @@ private:
     HCURSOR current_cursor_ = nullptr;
     bool wait_override_ = false;
     bool session_agreed_ = false;
+    // Qt event loops the host runs itself (waiting for input, a modal box or dialog): events
+    // are handled there as usual, and presents from inside them need no help.
+    int own_loops_ = 0;
+    bool keeping_alive_ = false;
+};
+
+// Counts one of the host's own Qt event loops for as long as it runs.
+class OwnLoop {
+public:
+    explicit OwnLoop(int& depth) : depth_(depth) { ++depth_; }
+    ~OwnLoop() { --depth_; }
+    OwnLoop(const OwnLoop&) = delete;
+    OwnLoop& operator=(const OwnLoop&) = delete;
+
+private:
+    int& depth_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -296,6 +333,12 @@ QtHost::QtHost(int& argc, char** argv) {
     QObject::connect(app_.get(), &QGuiApplication::commitDataRequest, app_.get(),
                      [this](QSessionManager& manager) {
                          if (main_ == nullptr || !manager.allowsInteraction()) return;
+                         // Never while a command runs: the question would be answered in the
+                         // middle of it. The session stays; it can be ended again afterwards.
+                         if (keeping_alive_) {
+                             manager.cancel();
+                             return;
+                         }
                          const LRESULT may_end = SendMessage(main_, WM_QUERYENDSESSION, 0, 0);
                          manager.release();
                          session_agreed_ = may_end != 0;
@@ -442,6 +485,15 @@ void QtHost::present(const BitmapObject& surface, const RECT& changed) {
     if (client_->isVisible())
         client_->repaint(
             QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    KeepAlive();
+}
+
+void QtHost::KeepAlive() {
+    if (own_loops_ > 0 || keeping_alive_ || window_ == nullptr) return;
+    keeping_alive_ = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+    keeping_alive_ = false;
 }
 
 void QtHost::Mouse(UINT message, QPoint at) {
@@ -537,6 +589,7 @@ int QtHost::message_box(const std::string& text, const std::string& caption, UIN
     }
     box.setDefaultButton(first);
     box.setEscapeButton(second != nullptr ? second : first);
+    const OwnLoop loop(own_loops_);
     box.exec();
     if (box.clickedButton() == first) return first_id;
     if (second != nullptr) return second_id;
@@ -578,6 +631,7 @@ bool QtHost::file_dialog(FileDialogRequest& request) {
         dialog.setFileMode(request.file_must_exist ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
     }
+    const OwnLoop loop(own_loops_);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
@@ -702,6 +756,7 @@ int QtHost::scroll_bar_thickness() const {
 bool QtHost::wait_for_input() {
     if (window_ == nullptr) return false;
     // Sleeps until the desktop has something; the widgets' handlers post it as messages.
+    const OwnLoop loop(own_loops_);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return window_ != nullptr;
 }
