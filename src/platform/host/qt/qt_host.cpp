@@ -20,6 +20,7 @@
 // screen at once by a synchronous repaint of the changed rectangle, so readouts and the busy
 // picture show as they change.
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -213,6 +214,8 @@ private:
     // are handled there as usual, and presents from inside them need no help.
     int own_loops_ = 0;
     bool keeping_alive_ = false;
+    // User input may have been held back since the host last waited.
+    bool input_held_ = false;
 };
 
 // Counts one of the host's own Qt event loops for as long as it runs.
@@ -494,6 +497,7 @@ void QtHost::KeepAlive() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers);
     keeping_alive_ = false;
+    input_held_ = true;
 }
 
 void QtHost::Mouse(UINT message, QPoint at) {
@@ -757,6 +761,13 @@ bool QtHost::wait_for_input() {
     if (window_ == nullptr) return false;
     // Sleeps until the desktop has something; the widgets' handlers post it as messages.
     const OwnLoop loop(own_loops_);
+    // Input held back during a command is already read from the desktop: nothing new may come
+    // to wake the wait for it, so the event loop is woken to deliver it first.
+    if (input_held_) {
+        input_held_ = false;
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
+    }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return window_ != nullptr;
 }
