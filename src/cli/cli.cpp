@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -137,6 +139,7 @@ int RunCommandLine(int argc, char** argv) {
     RenderHost host(std::move(request.steps));
     // Only the window picture shows the panel: a missing picture matters there alone.
     WarnAboutPictures(!request.window_path.empty());
+    if (::isatty(STDERR_FILENO)) host.show_progress_on(stderr);
     SetHost(&host);
     WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
     SetHost(nullptr);

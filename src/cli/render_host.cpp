@@ -89,6 +89,24 @@ void DrawScrollBar(BitmapObject& picture, const HeadlessHost::ScrollBar& bar) {
     paint.part(start, start + thumb, t, kButton);
 }
 
+// The whole number a readout shows, or -1 when it shows anything else (a sign, a point, an
+// exponent, nothing).
+int ShownWholeNumber(const display& readout) {
+    if (readout.ndig < 2 || readout.point >= 0 || readout.sym[0] != -2) return -1;
+    int value = 0;
+    bool any = false;
+    for (int i = 1; i < readout.ndig; ++i) {
+        const int symbol = readout.sym[i];
+        if (symbol == -2 && !any) continue;  // leading blanks
+        if (symbol < 0 || symbol > 9) return -1;
+        value = value * 10 + symbol;
+        any = true;
+    }
+    return any ? value : -1;
+}
+
+constexpr int kBarWidth = 40;
+
 }  // namespace
 
 RenderHost::RenderHost(std::vector<PlannedAction> plan) : plan_(std::move(plan)) {}
@@ -147,7 +165,37 @@ bool RenderHost::file_dialog(FileDialogRequest& request) {
 void RenderHost::choose_file(const std::string& path) { chosen_file_ = path; }
 
 void RenderHost::command(int number) {
+    in_command_ = true;
     SendMessage(main_window(), WM_COMMAND, static_cast<WPARAM>(number), 0);
+    in_command_ = false;
+    clear_progress();
+}
+
+void RenderHost::present(const BitmapObject& surface, const RECT& changed) {
+    HeadlessHost::present(surface, changed);
+    if (progress_to_ == nullptr || !in_command_ || !main_window_exists()) return;
+    // A command shows 0 before its first step and again when it is done: the bar shows the
+    // steps in between and goes when the command returns.
+    const int percent = ShownWholeNumber(window().Disp[6]);
+    if (percent < 1 || percent > 100 || percent == progress_shown_) return;
+    draw_progress(percent);
+}
+
+void RenderHost::draw_progress(int percent) {
+    const int filled = percent * kBarWidth / 100;
+    std::string bar(static_cast<std::size_t>(filled), '#');
+    bar.append(static_cast<std::size_t>(kBarWidth - filled), '.');
+    std::fprintf(progress_to_, "\rpoltrax: [%s] %3d%%", bar.c_str(), percent);
+    std::fflush(progress_to_);
+    progress_shown_ = percent;
+}
+
+void RenderHost::clear_progress() {
+    if (progress_to_ == nullptr || progress_shown_ < 0) return;
+    // Over the bar with blanks, so that what follows starts on a clean line.
+    std::fprintf(progress_to_, "\r%*s\r", kBarWidth + 16, "");
+    std::fflush(progress_to_);
+    progress_shown_ = -1;
 }
 
 std::optional<POINT> RenderHost::client_point(int x, int y, const char* what) {

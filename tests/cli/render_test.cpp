@@ -188,6 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {"--charge", "0,0,1", "--charge", "799,400,-1", "--charge", "60,170,2",
                     "--charge", "400,805,-5", "--charge", "-2000,-2000,1"}},
+        // A dipole's automatic field lines, then a clicked line through a +2 charge's field.
+        GoldenCase{"field_lines",
+                   false,
+                   {"--charge", "300,400,1", "--charge", "500,400,-1", "--auto-field-lines",
+                    "--charge", "400,650,2", "--field-line", "330,700"}},
         // The whole window: panel, readouts, labels, tool picture (equipotential) and view.
         GoldenCase{"window",
                    true,

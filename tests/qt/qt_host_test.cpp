@@ -738,4 +738,30 @@ TEST_F(QtHostWindow, ClipboardGetsThePictureAsAnImage) {
         }
 }
 
+// A long command presents from inside its handler and does not return to the loop for a long
+// time: Qt's own work goes on at each present, the program's messages wait for the handler.
+TEST_F(QtHostWindow, PresentingInsideAHandlerLetsQtWorkButHandlesNoMessageEarly) {
+    bool timer_ran = false;
+    QTimer::singleShot(0, client, [&] { timer_ran = true; });
+    PostMessage(window->HWindow, WM_COMMAND, 200, 0);
+    const QSize before = client->size();
+    frame->resize(frame->width() + 20, frame->height());
+
+    HDC dc = GetDC(window->HWindow);
+    SetPixel(dc, 3, 4, RGB(255, 0, 0));
+    ReleaseDC(window->HWindow, dc);
+
+    EXPECT_TRUE(timer_ran);
+    EXPECT_EQ(client->grab().toImage().pixel(3, 4), qRgb(255, 0, 0));
+    // The new size has its surface, but the program hears of it after the handler, as of the
+    // command posted before.
+    EXPECT_EQ(client->size(), before + QSize(20, 0));
+    EXPECT_EQ(HostSurface(window->HWindow)->width, before.width() + 20);
+    EXPECT_TRUE(window->All(ResponseKey::Message(WM_COMMAND)).empty());
+    EXPECT_TRUE(window->All(ResponseKey::Message(WM_SIZE)).empty());
+    Pump();
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_COMMAND)).size(), 1u);
+    EXPECT_FALSE(window->All(ResponseKey::Message(WM_SIZE)).empty());
+}
+
 }  // namespace

@@ -1,5 +1,26 @@
 #include "platform/host/qt/qt_host.h"
 
+// Keeping the window alive while the program is busy.
+//
+// The program runs on Qt's thread, one message at a time, and a long command (the automatic
+// field lines, the potential map) computes inside one message for seconds without returning to
+// the loop. Meanwhile the desktop still expects the window to repaint itself when it is
+// uncovered and to answer the window manager's pings (_NET_WM_PING), or it offers to kill the
+// program as "not responding". So whenever the program presents pixels while it is not waiting
+// for input, which such a command does at least once per step of its progress readout, the
+// host lets Qt handle what it has queued with user input excluded:
+//   - expose events repaint the client widget from the picture last presented;
+//   - pings and other messages of the window manager are answered by Qt itself;
+//   - mouse buttons, moves, keys (the menu bar's among them) and the window manager's close
+//     requests stay in Qt's queue, and reach the program, in their order, when it next waits;
+//   - the session manager's socket is left alone too, as its question needs the program.
+// Nothing of the program's own queue is handled early: what a widget posts meanwhile (a resize
+// by the window manager, which gets its new surface at once as the window layer allows at any
+// time, posts WM_SIZE) waits there behind the running message. The picture itself reaches the
+// screen at once by a synchronous repaint of the changed rectangle, so readouts and the busy
+// picture show as they change.
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBitmap>
 #include <QClipboard>
@@ -189,6 +210,7 @@ private:
     void ScrollAction(HostScrollBar& bar, int action);
     QCursor CursorFor(HCURSOR cursor);
     void SetOverride(bool wait);
+    void KeepAlive();
 
     std::unique_ptr<QApplication> app_;
     HWND main_ = nullptr;
@@ -204,6 +226,24 @@ private:
     bool session_agreed_ = false;
     // Eighths of a degree turned since the last whole notch, vertical and horizontal.
     int wheel_rest_[2] = {0, 0};
+    // Qt event loops the host runs itself (waiting for input, a modal box or dialog): events
+    // are handled there as usual, and presents from inside them need no help.
+    int own_loops_ = 0;
+    bool keeping_alive_ = false;
+    // User input may have been held back since the host last waited.
+    bool input_held_ = false;
+};
+
+// Counts one of the host's own Qt event loops for as long as it runs.
+class OwnLoop {
+public:
+    explicit OwnLoop(int& depth) : depth_(depth) { ++depth_; }
+    ~OwnLoop() { --depth_; }
+    OwnLoop(const OwnLoop&) = delete;
+    OwnLoop& operator=(const OwnLoop&) = delete;
+
+private:
+    int& depth_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -366,6 +406,12 @@ QtHost::QtHost(int& argc, char** argv) {
     QObject::connect(app_.get(), &QGuiApplication::commitDataRequest, app_.get(),
                      [this](QSessionManager& manager) {
                          if (main_ == nullptr || !manager.allowsInteraction()) return;
+                         // Never while a command runs: the question would be answered in the
+                         // middle of it. The session stays; it can be ended again afterwards.
+                         if (keeping_alive_) {
+                             manager.cancel();
+                             return;
+                         }
                          const LRESULT may_end = SendMessage(main_, WM_QUERYENDSESSION, 0, 0);
                          manager.release();
                          session_agreed_ = may_end != 0;
@@ -512,6 +558,16 @@ void QtHost::present(const BitmapObject& surface, const RECT& changed) {
     if (client_->isVisible())
         client_->repaint(
             QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    KeepAlive();
+}
+
+void QtHost::KeepAlive() {
+    if (own_loops_ > 0 || keeping_alive_ || window_ == nullptr) return;
+    keeping_alive_ = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+    keeping_alive_ = false;
+    input_held_ = true;
 }
 
 void QtHost::Mouse(UINT message, QPoint at) {
@@ -608,6 +664,7 @@ int QtHost::message_box(const std::string& text, const std::string& caption, UIN
     }
     box.setDefaultButton(first);
     box.setEscapeButton(second != nullptr ? second : first);
+    const OwnLoop loop(own_loops_);
     box.exec();
     if (box.clickedButton() == first) return first_id;
     if (second != nullptr) return second_id;
@@ -653,6 +710,7 @@ bool QtHost::file_dialog(FileDialogRequest& request) {
         dialog.setDefaultSuffix(FromUtf8(request.default_extension));
     // Offered before the dialog is shown: once it is visible Qt no longer takes a name.
     if (!request.proposed_name.empty()) dialog.selectFile(FromUtf8(request.proposed_name));
+    const OwnLoop loop(own_loops_);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
@@ -833,6 +891,14 @@ int QtHost::scroll_bar_thickness() const {
 bool QtHost::wait_for_input() {
     if (window_ == nullptr) return false;
     // Sleeps until the desktop has something; the widgets' handlers post it as messages.
+    const OwnLoop loop(own_loops_);
+    // Input held back during a command is already read from the desktop: nothing new may come
+    // to wake the wait for it, so the event loop is woken to deliver it first.
+    if (input_held_) {
+        input_held_ = false;
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
+    }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return window_ != nullptr;
 }
