@@ -66,6 +66,7 @@ public:
     void CMQuit(RTMessage msg);
     void CMRemoveAllQ(RTMessage msg);
     void CMRemoveLastQ(RTMessage msg);
+    void CMAutoDrawELines(RTMessage msg);
     void CMClear(RTMessage msg);
     void CMAutoDrawVLines(RTMessage msg);
     // The whole canvas as a picture for other programs: into a PNG file chosen in the save
@@ -93,6 +94,8 @@ public:
     void DrawVLine(int x, int y);
     // Fixes the test-charge arrow shown on the screen into the canvas, in red.
     void StampArrow();
+    // Traces the field line through the client point, both ways, in green into the canvas.
+    void DrawELine(float x, float y);
 
     display Disp[7];              // x, y, V, E, Ex, Ey, progress
     std::int16_t Tool;            // 1 charges, 2 equipotentials, 3 field lines, 4 test charge

@@ -52,11 +52,13 @@ void TMainWnd::WMLButtonDown(RTMessage msg) {
         case 2:
             DrawVLine(x, y);
             break;
+        case 3:
+            DrawELine(static_cast<float>(x), static_cast<float>(y));
+            break;
         case 4:
             StampArrow();
             break;
         default:
-            // Field lines (tool 3) are not part of this program yet: their clicks do nothing.
             break;
     }
 }

@@ -96,6 +96,10 @@ void TMainWnd::WMSize(RTMessage msg) {
     // Only ever lowered: a view wider than the canvas makes the offset negative.
     if (ScrollX > CANVAS_SIZE - ViewW) ScrollX = poltrax::low16(CANVAS_SIZE - ViewW);
     if (ScrollY > CANVAS_SIZE - ViewH) ScrollY = poltrax::low16(CANVAS_SIZE - ViewH);
+    // A negative offset left by a larger window would disagree with its bar, which cannot go
+    // below 0, once the view fits in the canvas again: there the view starts at the canvas.
+    if (ViewW <= CANVAS_SIZE && ScrollX < 0) ScrollX = 0;
+    if (ViewH <= CANVAS_SIZE && ScrollY < 0) ScrollY = 0;
     HScroll->SetPosition(ScrollX);
     VScroll->SetPosition(ScrollY);
     // The repaint that follows the resize wipes the test-charge arrow off the screen.

@@ -89,6 +89,12 @@ bool PlayFileCommand(ActionTarget& target, const ActionArguments& a) {
     return true;
 }
 
+// The field-line tool, then a click: its integer client point becomes the line's float start.
+bool PlayFieldLine(ActionTarget& target, const ActionArguments& a) {
+    target.command(CM_ELINES);
+    return target.click_canvas(a.numbers[0], a.numbers[1]);
+}
+
 template <int Command>
 bool PlayCommand(ActionTarget& target, const ActionArguments&) {
     target.command(Command);
@@ -103,6 +109,12 @@ const std::vector<ActionEntry>& Actions() {
          ParsePointCharge, PlayCharge},
         {"--equipotential", "X,Y", "trace the equipotential line through (X, Y)", ParsePoint,
          PlayEquipotential},
+        {"--field-line", "X,Y", "trace the field line through (X, Y), both ways", ParsePoint,
+         PlayFieldLine},
+        {"--auto-field-lines", nullptr, "draw the field lines around every charge, nine per unit of charge",
+         nullptr, PlayCommand<CM_AUTOELINES>},
+        {"--map", nullptr, "paint the potential map over the whole canvas", nullptr,
+         PlayCommand<CM_AUTOVLINES>},
         {"--clear-lines", nullptr, "remove every drawn line, keep the charges", nullptr,
          PlayCommand<CM_CLEAR>},
         {"--remove-last", nullptr, "remove the charge placed last", nullptr,

@@ -53,11 +53,13 @@ void PrintUsage(std::FILE* to) {
         "\n"
         "Outputs (at least one):\n"
         "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
-        "  --window FILE.png      the whole client area of the 640 x 480 window: panel,\n"
-        "                         readouts, tool picture and view\n"
+        "  --window FILE.png      the 632 x 434 client area of the 640 x 480 window, as the\n"
+        "                         user sees it below the menu bar: panel, readouts, tool\n"
+        "                         picture, view and scroll bars\n"
         "\n"
         "The panel pictures g001.gif .. g013.gif are read from the working folder or, when\n"
-        "they are not there, from the folder the program was installed with.\n"
+        "they are not there, from beside the program or the folder it was installed with;\n"
+        "with --window, a picture read nowhere is named on standard error.\n"
         "--probe lets the right button go outside the window, as a user may: the readouts\n"
         "keep its values, and later moves go on probing. Its lines go to standard output\n"
         "once the pictures are written.\n"
@@ -106,37 +108,13 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
     return std::nullopt;
 }
 
-// The output names as absolute paths, so that they keep their meaning when the program starts
-// in its picture folder.
+// The output names as absolute paths, as the user meant them when the run started.
 std::optional<std::string> Anchor(std::string& path) {
     if (path.empty()) return std::nullopt;
     std::error_code error;
     fs::path absolute = fs::absolute(path, error);
     if (error) return "cannot write " + path + ": " + error.message();
     path = absolute.lexically_normal().string();
-    return std::nullopt;
-}
-
-bool HoldsPictures(const fs::path& folder) {
-    std::error_code error;
-    for (const char* name : kPictureFiles)
-        if (fs::is_regular_file(folder / name, error)) return true;
-    return false;
-}
-
-// The program reads its pictures from the working folder. When they are not there, the
-// folders beside the executable that an installation fills are tried, the installed launcher's
-// folder first.
-std::optional<fs::path> PictureFolder() {
-    std::error_code error;
-    if (HoldsPictures(fs::current_path(error))) return std::nullopt;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    fs::path here = exe.parent_path();
-    for (const fs::path& candidate :
-         {here, here / "../share/poltrax", here / "../../share/poltrax"}) {
-        if (HoldsPictures(candidate)) return candidate.lexically_normal();
-    }
     return std::nullopt;
 }
 
@@ -159,15 +137,13 @@ int RunCommandLine(int argc, char** argv) {
         return Refuse("-o and --window name the same file " + request.canvas_path);
 
     RenderHost host(std::move(request.steps));
-    std::error_code error;
-    fs::path home = fs::current_path(error);
-    std::optional<fs::path> pictures = PictureFolder();
-    if (pictures && ::chdir(pictures->c_str()) == 0) host.return_to(home);
-
+    // Only the window picture shows the panel: a missing picture matters there alone.
+    WarnAboutPictures(!request.window_path.empty());
+    if (::isatty(STDERR_FILENO)) host.show_progress_on(stderr);
     SetHost(&host);
     WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
     SetHost(nullptr);
-    host.go_home();
+    WarnAboutPictures(true);
 
     if (!host.failure().empty()) return Refuse(host.failure());
     if (!host.finished()) return Refuse("the window ended before the pictures were made");

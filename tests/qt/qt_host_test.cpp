@@ -490,9 +490,53 @@ TEST_F(QtHostScrollBar, AWheelNotchIsOneFinishedAction) {
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget, &notch);
     Pump();
-    EXPECT_GT(bar->GetPosition(), 150);
+    EXPECT_EQ(bar->GetPosition(), 200) << "one line step, as over the view";
     EXPECT_EQ(bar->GetPosition(), widget->value());
     EXPECT_EQ(Notifications(), 1u);
+}
+
+// The wheel over the client area clicks the bar's arrows: one line step per whole notch, each
+// a finished action of its own.
+TEST_F(QtHostScrollBar, WheelOverTheClientAreaStepsTheVerticalBarByWholeNotches) {
+    struct Case {
+        const char* what;
+        std::vector<int> turns;  // angle deltas in eighths of a degree, one event each
+        Qt::KeyboardModifiers modifiers;
+        int want;
+        std::size_t notifications;
+    } cases[] = {
+        {"one notch toward the user", {-120}, Qt::NoModifier, 200, 1},
+        {"one notch away", {120}, Qt::NoModifier, 100, 1},
+        {"two notches in one event", {-240}, Qt::NoModifier, 250, 2},
+        {"half notches add up", {-60, -60}, Qt::NoModifier, 200, 1},
+        {"turning back starts a new notch", {-60, 120}, Qt::NoModifier, 100, 1},
+        {"clamped at the end", {-120, -120, -120, -120}, Qt::NoModifier, 300, 4},
+        {"with Shift: the horizontal bar, here none", {-120}, Qt::ShiftModifier, 150, 0},
+    };
+    for (const Case& c : cases) {
+        bar->SetPosition(150);
+        Pump();
+        window->seen.clear();
+        for (int turn : c.turns) {
+            QWheelEvent wheel(QPointF(100, 50), QPointF(client->mapToGlobal(QPoint(100, 50))),
+                              QPoint(), QPoint(0, turn), Qt::NoButton, c.modifiers,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(client, &wheel);
+        }
+        Pump();
+        EXPECT_EQ(bar->GetPosition(), c.want) << c.what;
+        EXPECT_EQ(widget->value(), c.want) << c.what;
+        EXPECT_EQ(Notifications(), c.notifications) << c.what;
+    }
+    // A bar with nothing to scroll takes no wheel turns, as it takes no arrow clicks.
+    bar->SetRange(0, 0);
+    Pump();
+    window->seen.clear();
+    QWheelEvent wheel(QPointF(100, 50), QPointF(client->mapToGlobal(QPoint(100, 50))), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(client, &wheel);
+    Pump();
+    EXPECT_EQ(Notifications(), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -518,8 +562,9 @@ TEST_F(QtHostWindow, MessageBoxesShowPolishButtonsAndReturnTheChoice) {
         int want;
     };
     const Case cases[] = {
-        {MB_YESNO | MB_ICONQUESTION, {"Tak", "Nie"}, "Nie", IDNO},
-        {MB_YESNO | MB_ICONQUESTION, {"Tak", "Nie"}, "Tak", IDYES},
+        // With their access letters (the end-to-end test answers with them).
+        {MB_YESNO | MB_ICONQUESTION, {"&Tak", "&Nie"}, "&Nie", IDNO},
+        {MB_YESNO | MB_ICONQUESTION, {"&Tak", "&Nie"}, "&Tak", IDYES},
         {MB_OK | MB_ICONINFORMATION, {"OK"}, "OK", IDOK},
     };
     for (const Case& c : cases) {
@@ -691,6 +736,32 @@ TEST_F(QtHostWindow, ClipboardGetsThePictureAsAnImage) {
                       qRgb(GetRValue(want), GetGValue(want), GetBValue(want)))
                 << x << "," << y;
         }
+}
+
+// A long command presents from inside its handler and does not return to the loop for a long
+// time: Qt's own work goes on at each present, the program's messages wait for the handler.
+TEST_F(QtHostWindow, PresentingInsideAHandlerLetsQtWorkButHandlesNoMessageEarly) {
+    bool timer_ran = false;
+    QTimer::singleShot(0, client, [&] { timer_ran = true; });
+    PostMessage(window->HWindow, WM_COMMAND, 200, 0);
+    const QSize before = client->size();
+    frame->resize(frame->width() + 20, frame->height());
+
+    HDC dc = GetDC(window->HWindow);
+    SetPixel(dc, 3, 4, RGB(255, 0, 0));
+    ReleaseDC(window->HWindow, dc);
+
+    EXPECT_TRUE(timer_ran);
+    EXPECT_EQ(client->grab().toImage().pixel(3, 4), qRgb(255, 0, 0));
+    // The new size has its surface, but the program hears of it after the handler, as of the
+    // command posted before.
+    EXPECT_EQ(client->size(), before + QSize(20, 0));
+    EXPECT_EQ(HostSurface(window->HWindow)->width, before.width() + 20);
+    EXPECT_TRUE(window->All(ResponseKey::Message(WM_COMMAND)).empty());
+    EXPECT_TRUE(window->All(ResponseKey::Message(WM_SIZE)).empty());
+    Pump();
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_COMMAND)).size(), 1u);
+    EXPECT_FALSE(window->All(ResponseKey::Message(WM_SIZE)).empty());
 }
 
 }  // namespace

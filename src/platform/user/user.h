@@ -22,7 +22,8 @@ struct CursorResource {
     const char* rows[32];
 };
 
-// A 32 x 32 sixteen-colour icon, one hexadecimal digit a pixel (an index into palette).
+// A 32 x 32 sixteen-colour icon, one hexadecimal digit a pixel (an index into palette), or '.'
+// for a transparent pixel.
 struct IconResource {
     const char* name;
     COLORREF palette[16];
