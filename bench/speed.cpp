@@ -22,6 +22,8 @@
 #include "base/worker_pool.h"
 #include "field/equipotential.h"
 #include "field/equipotential_lanes.h"
+#include "field/field_line.h"
+#include "field/field_line_lanes.h"
 #include "field/ladunek.h"
 #include "field/potential.h"
 #include "field/potential_lanes.h"
@@ -29,6 +31,7 @@
 #include "field/potential_map_lanes.h"
 #include "field/probe.h"
 #include "field/probe_lanes.h"
+#include "platform/gdi/gdi.h"
 #include "platform/host/headless/headless_host.h"
 #include "resources/resources.h"
 
@@ -282,6 +285,111 @@ void BM_MapFast(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// ---- The automatic field-line picture, drawn into a canvas ----
+
+struct Canvas {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 800, 800);
+    HBITMAP previous_bitmap = SelectObject(dc, bitmap);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 128, 0));
+    HPEN previous_pen = SelectObject(dc, pen);
+    ~Canvas() {
+        SelectObject(dc, previous_pen);
+        DeleteObject(pen);
+        SelectObject(dc, previous_bitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    void Segment(int x1, int y1, int x2, int y2) const {
+        MoveTo(dc, x1, y1);
+        LineTo(dc, x2, y2);
+    }
+};
+
+// Every line's start, in the picture's order.
+std::vector<FieldLineStart> PictureStarts(const ladunek* q, int n) {
+    std::vector<FieldLineStart> starts;
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t lines = FieldLinesAroundCharge(q[i].q);
+        for (std::int32_t j = 0; j < lines; ++j)
+            starts.push_back(FieldLineStartAround(q[i].x, q[i].y, j, lines));
+    }
+    return starts;
+}
+
+void BM_FieldLinePicturePlain(benchmark::State& state) {
+    const Table& t = Charges();
+    const std::vector<FieldLineStart> starts = PictureStarts(t.q, MAX_CHARGES);
+    const Canvas canvas;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        for (const FieldLineStart& s : starts) {
+            const FieldLine line = TraceFieldLine(
+                [&](int x, int y) { return GlobalPotential(t.q, MAX_CHARGES, x, y); }, t.q,
+                MAX_CHARGES, s.x, s.y,
+                [&](int x1, int y1, int x2, int y2) { canvas.Segment(x1, y1, x2, y2); });
+            steps += line.forward.steps + line.backward.steps;
+        }
+    }
+    state.counters["lines"] = static_cast<double>(starts.size());
+    state.counters["steps"] = static_cast<double>(steps) / state.iterations();
+}
+BENCHMARK(BM_FieldLinePicturePlain)->Unit(benchmark::kMillisecond);
+
+void BM_FieldLinePictureFast(benchmark::State& state) {
+    const Threads threads(state);
+    const Table& t = Charges();
+    const std::vector<FieldLineStart> starts = PictureStarts(t.q, MAX_CHARGES);
+    const Canvas canvas;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        TraceFieldLinesInOrder(t.q, MAX_CHARGES, starts.data(), static_cast<int>(starts.size()),
+                               [&](int, const FieldLineSegments& segments) {
+                                   for (const FieldLineSegment& s : segments)
+                                       canvas.Segment(s.x1, s.y1, s.x2, s.y2);
+                                   steps += static_cast<std::int64_t>(segments.size());
+                               });
+    }
+    state.counters["lines"] = static_cast<double>(starts.size());
+    state.counters["steps"] = static_cast<double>(steps) / state.iterations();
+}
+BENCHMARK(BM_FieldLinePictureFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---- One field line ----
+
+// A line from near the top edge that runs long: 3230 steps in all.
+constexpr float LINE_X = 230.0f, LINE_Y = 5.0f;
+
+void BM_FieldLinePlain(benchmark::State& state) {
+    const Table& t = Charges();
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        const FieldLine line = TraceFieldLine(
+            [&](int x, int y) { return GlobalPotential(t.q, MAX_CHARGES, x, y); }, t.q,
+            MAX_CHARGES, LINE_X, LINE_Y, [&](int x1, int y1, int, int) { steps += x1 + y1; });
+        benchmark::DoNotOptimize(steps);
+        state.counters["steps"] = line.forward.steps + line.backward.steps;
+    }
+}
+BENCHMARK(BM_FieldLinePlain)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldLineFast(benchmark::State& state) {
+    const Threads threads(state);
+    const Table& t = Charges();
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        std::int64_t n = 0;
+        TraceFieldLineInOrder(t.q, MAX_CHARGES, LINE_X, LINE_Y,
+                              [&](int, const FieldLineSegments& segments) {
+                                  for (const FieldLineSegment& s : segments) steps += s.x1 + s.y1;
+                                  n += static_cast<std::int64_t>(segments.size());
+                              });
+        benchmark::DoNotOptimize(steps);
+        state.counters["steps"] = static_cast<double>(n);
+    }
+}
+BENCHMARK(BM_FieldLineFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 // ---- Whole commands on the window, with their drawing and progress readout ----
 
 // The main window on the headless host with the benchmark's charges.
@@ -351,6 +459,50 @@ void BM_MapCommandFast(benchmark::State& state) {
     for (auto _ : state) window.Command(CM_AUTOVLINES);
 }
 BENCHMARK(BM_MapCommandFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The automatic picture as the plain trace draws it: line after line over GlobalPotential, each
+// in its green pen with the view invalidated and the progress shown, the charges over them.
+void PlainFieldLinesCommand(TMainWnd* w) {
+    HDC canvas = w->MemDC;
+    std::int32_t total = 0, done = 0;
+    for (int i = 0; i < w->NQ; ++i) total += FieldLinesAroundCharge(w->Q[i].q);
+    for (const FieldLineStart& s : PictureStarts(w->Q, w->NQ)) {
+        HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 128, 0));
+        HPEN previous = SelectObject(canvas, green);
+        TraceFieldLine([w](int x, int y) { return GlobalPotential(w->Q, w->NQ, x, y); }, w->Q,
+                       w->NQ, s.x, s.y, [canvas](int x1, int y1, int x2, int y2) {
+                           MoveTo(canvas, x1, y1);
+                           LineTo(canvas, x2, y2);
+                       });
+        SelectObject(canvas, previous);
+        DeleteObject(green);
+        RECT view;
+        GetClientRect(w->HWindow, &view);
+        view.left = PANEL_WIDTH;
+        InvalidateRect(w->HWindow, &view, FALSE);
+        ++done;
+        w->Disp[6].set(w->HWindow, static_cast<float>((done * 1000 / total) / 10));
+    }
+    for (int i = 0; i < w->NQ; ++i) w->Q[i].Draw(canvas);
+    w->Disp[6].set(w->HWindow, 0.0f);
+}
+
+void BM_FieldLinesCommandPlain(benchmark::State& state) {
+    Window window;
+    for (auto _ : state) {
+        PlainFieldLinesCommand(window.w);
+        window.host.pump();
+        window.host.clear_presents();
+    }
+}
+BENCHMARK(BM_FieldLinesCommandPlain)->Unit(benchmark::kMillisecond);
+
+void BM_FieldLinesCommandFast(benchmark::State& state) {
+    const Threads threads(state);
+    Window window;
+    for (auto _ : state) window.Command(CM_AUTOELINES);
+}
+BENCHMARK(BM_FieldLinesCommandFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- The probe and the arrow at one pointer position ----
 

@@ -1,6 +1,7 @@
 // The potential map over the whole canvas, with the grid and the charges drawn again over it.
 
 #include "app/cursors.h"
+#include "app/field_forms.h"
 #include "app/mainwnd.h"
 #include "field/potential_map.h"
 #include "field/potential_map_lanes.h"
@@ -15,22 +16,27 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
     hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
     HDC canvas = MemDC;
-    // Columns of samples in vector lanes on the worker pool, each sample computed once; the
-    // progress and the blocks come here column after column, as the plain map gives them.
-    MakePotentialMapLanes(
-        Q, NQ,
-        [this](int x) { Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 0))); },
-        [this, canvas](int x, const std::uint8_t* levels) {
-            for (int j = 0; j < MAP_SAMPLES; ++j) {
-                const int y = j * MAP_STEP;
-                const COLORREF shade = RGB(levels[j], 0, levels[j]);
-                SetPixel(canvas, x, y, shade);
-                SetPixel(canvas, x + 1, y, shade);
-                SetPixel(canvas, x, y + 1, shade);
-                SetPixel(canvas, x + 1, y + 1, shade);
-            }
-            Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 1)));
-        });
+    const auto range_done = [this](int x) {
+        Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 0)));
+    };
+    const auto levels_done = [this, canvas](int x, const std::uint8_t* levels) {
+        for (int j = 0; j < MAP_SAMPLES; ++j) {
+            const int y = j * MAP_STEP;
+            const COLORREF shade = RGB(levels[j], 0, levels[j]);
+            SetPixel(canvas, x, y, shade);
+            SetPixel(canvas, x + 1, y, shade);
+            SetPixel(canvas, x, y + 1, shade);
+            SetPixel(canvas, x + 1, y + 1, shade);
+        }
+        Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 1)));
+    };
+    if (PlainFieldForms())
+        MakePotentialMap([this](int x, int y) { return GetGlobalV(x, y); }, range_done,
+                         levels_done);
+    else
+        // Columns of samples in vector lanes on the worker pool, each sample computed once; the
+        // progress and the blocks come here column after column, as from the plain map.
+        MakePotentialMapLanes(Q, NQ, range_done, levels_done);
 
     MakeGrid(MemDC, 0);
     RedrawCharges();

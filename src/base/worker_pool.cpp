@@ -1,6 +1,7 @@
 #include "base/worker_pool.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace poltrax {
 
@@ -12,6 +13,13 @@ WorkerPool& WorkerPool::Shared() {
 WorkerPool::WorkerPool() {
     const unsigned cores = std::thread::hardware_concurrency();
     default_threads_ = cores > 0 ? static_cast<int>(cores) : 1;
+    // POLTRAX_THREADS=n (1 .. 256) holds the program to n threads, to share a machine or to see
+    // a long command take its time; anything else is ignored.
+    if (const char* forced = std::getenv("POLTRAX_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(forced, &end, 10);
+        if (end != forced && *end == '\0' && n >= 1 && n <= 256) default_threads_ = static_cast<int>(n);
+    }
 }
 
 WorkerPool::~WorkerPool() {

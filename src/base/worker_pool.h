@@ -24,7 +24,8 @@ public:
     static WorkerPool& Shared();
 
     // The number of threads a run uses, the caller's included: by default one per processor
-    // core (std::thread::hardware_concurrency). ForceThreads(n) with n from 1 upwards sets it
+    // core (std::thread::hardware_concurrency), or the number in the environment variable
+    // POLTRAX_THREADS when it holds one from 1 to 256. ForceThreads(n) with n from 1 upwards sets it
     // for the runs that follow, whatever the machine has (tests run every count from 1 to 8);
     // ForceThreads(0) goes back to the default.
     int Threads() const;

@@ -1,5 +1,5 @@
 // The commands that compute, run through their fast forms on every thread count from 1 to 8,
-// against the pictures and readouts their plain definitions give over GlobalPotential.
+// against the pictures, screens and readouts of their plain forms over GlobalPotential.
 
 #include <algorithm>
 #include <cstdint>
@@ -9,15 +9,17 @@
 
 #include "../field/layouts.h"
 #include "app/arrow.h"
+#include "app/field_forms.h"
 #include "base/worker_pool.h"
 #include "field/arrow_geometry.h"
-#include "field/equipotential.h"
+#include "field/field_line.h"
 #include "field/potential.h"
-#include "field/potential_map.h"
 #include "field/probe.h"
 #include "fixture.h"
 
 namespace {
+
+constexpr COLORREF kGreen = RGB(0, 128, 0);
 
 // A headless host that keeps, for every present, the rectangle shown and a digest of its pixels:
 // what the screen showed, in order.
@@ -53,6 +55,7 @@ protected:
     }
     void TearDown() override {
         poltrax::WorkerPool::Shared().ForceThreads(0);
+        UsePlainFieldForms(false);
         app.reset();
         DeleteFonts();
     }
@@ -70,18 +73,20 @@ protected:
     int ClientY(int canvas_y) const { return canvas_y - w->ScrollY; }
     std::vector<COLORREF> CanvasBits() const { return w->MemBitmap->bits; }
     float V(int x, int y) const { return GlobalPotential(w->Q, w->NQ, x, y); }
-    void RedrawCharges() {
-        for (int i = 0; i < w->NQ; ++i) w->Q[i].Draw(w->MemDC);
-    }
 
-    // Runs a command on 1 .. 8 threads from the same canvas: each run must leave the canvas the
-    // plain picture gives and show on the screen exactly what the run on one thread showed.
-    template <class Plain>
-    void OnEveryThreadCount(int command, Plain&& plain) {
+    // Runs a command with the plain forms, then with the fast ones on 1 .. 8 threads, each
+    // from the same canvas: every run must leave the canvas as the plain one did and show on
+    // the screen exactly what it showed, in the same order.
+    void OnEveryThreadCount(int command) {
         const std::vector<COLORREF> before = CanvasBits();
-        plain();
+        host.pump();
+        host.shown.clear();
+        UsePlainFieldForms(true);
+        Command(command);
+        UsePlainFieldForms(false);
         const std::vector<COLORREF> want = CanvasBits();
-        std::vector<std::uint64_t> shown_on_one;
+        const std::vector<std::uint64_t> shown = host.shown;
+        EXPECT_GT(shown.size(), 0u);
         for (int threads = 1; threads <= 8; ++threads) {
             SCOPED_TRACE(testing::Message() << threads << " threads");
             w->MemBitmap->bits = before;
@@ -90,12 +95,23 @@ protected:
             host.shown.clear();
             Command(command);
             ASSERT_EQ(CanvasBits() == want, true) << "the canvas differs from the plain picture";
-            if (threads == 1)
-                shown_on_one = host.shown;
-            else
-                ASSERT_EQ(host.shown, shown_on_one) << "the screen showed other things";
+            ASSERT_EQ(host.shown, shown) << "the screen showed other things";
         }
-        EXPECT_GT(shown_on_one.size(), 0u);
+    }
+
+    // A click with a tool, plain and fast on the given number of threads, from the same canvas.
+    void ClickBothWays(int x, int y, int threads) {
+        const std::vector<COLORREF> before = CanvasBits();
+        UsePlainFieldForms(true);
+        host.click(ClientX(x), ClientY(y));
+        host.pump();
+        UsePlainFieldForms(false);
+        const std::vector<COLORREF> want = CanvasBits();
+        w->MemBitmap->bits = before;
+        poltrax::WorkerPool::Shared().ForceThreads(threads);
+        host.click(ClientX(x), ClientY(y));
+        host.pump();
+        ASSERT_EQ(CanvasBits() == want, true) << "the canvas differs from the plain click's";
     }
 
     RecordingHost host;
@@ -110,23 +126,21 @@ TEST_F(FastCommandsTest, MapIsThePlainMapOnEveryThreadCount) {
         if (layout == 2) table.clear();  // a flat field
         SCOPED_TRACE(testing::Message() << table.size() << " charges");
         Place(table);
-        OnEveryThreadCount(CM_AUTOVLINES, [&] {
-            HDC canvas = w->MemDC;
-            MakePotentialMap(
-                [this](int x, int y) { return V(x, y); }, [](int) {},
-                [canvas](int x, const std::uint8_t* levels) {
-                    for (int j = 0; j < MAP_SAMPLES; ++j) {
-                        const int y = j * MAP_STEP;
-                        const COLORREF shade = RGB(levels[j], 0, levels[j]);
-                        SetPixel(canvas, x, y, shade);
-                        SetPixel(canvas, x + 1, y, shade);
-                        SetPixel(canvas, x, y + 1, shade);
-                        SetPixel(canvas, x + 1, y + 1, shade);
-                    }
-                });
-            w->MakeGrid(canvas, 0);
-            RedrawCharges();
-        });
+        OnEveryThreadCount(CM_AUTOVLINES);
+    }
+}
+
+TEST_F(FastCommandsTest, AutomaticFieldLinesAreThePlainPictureOnEveryThreadCount) {
+    std::mt19937 random(12);
+    std::uniform_int_distribution<int> count_of(1, 8);
+    for (int layout = 0; layout < 3; ++layout) {
+        // Few enough charges that the plain picture takes a moment, some from a file with
+        // charges beyond the menu's.
+        std::vector<ladunek> table = RandomLayout(random);
+        table.resize(std::min<size_t>(table.size(), count_of(random)));
+        SCOPED_TRACE(testing::Message() << table.size() << " charges");
+        Place(table);
+        OnEveryThreadCount(CM_AUTOELINES);
     }
 }
 
@@ -144,17 +158,10 @@ TEST_F(FastCommandsTest, ClickedLinesAreThePlainLines) {
         const int x0 = round == 0 ? 400 : round % 3 == 0 ? table[0].x : canvas(random);
         const int y0 = round == 0 ? 300 : round % 3 == 0 ? table[0].y : canvas(random);
         SCOPED_TRACE(testing::Message() << "round " << round << " from " << x0 << "," << y0);
-        poltrax::WorkerPool::Shared().ForceThreads(1 + round % 8);
-
         Command(CM_VLINES);
-        std::vector<COLORREF> want = CanvasBits();
-        WalkEquipotential([this](int x, int y) { return V(x, y); }, x0, y0, [&](int x, int y) {
-            if (x >= 0 && y >= 0 && x < CANVAS_SIZE && y < CANVAS_SIZE)
-                want[static_cast<size_t>(y) * CANVAS_SIZE + x] = kBlue;
-        });
-        host.click(ClientX(x0), ClientY(y0));
-        host.pump();
-        ASSERT_EQ(CanvasBits() == want, true) << "equipotential line";
+        ClickBothWays(x0, y0, 1 + round % 8);
+        Command(CM_ELINES);
+        ClickBothWays(x0, y0, 1 + round % 8);
     }
 }
 

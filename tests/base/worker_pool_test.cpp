@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -107,6 +108,7 @@ TEST(WorkerPool, ItemsRunAtTheSameTimeOnSeveralThreads) {
 }
 
 TEST(WorkerPool, DefaultsToOneThreadPerCore) {
+    if (std::getenv("POLTRAX_THREADS") != nullptr) GTEST_SKIP() << "POLTRAX_THREADS is set";
     WorkerPool& pool = WorkerPool::Shared();
     pool.ForceThreads(0);
     const unsigned cores = std::thread::hardware_concurrency();

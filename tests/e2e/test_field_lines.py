@@ -167,6 +167,10 @@ class FieldLines(unittest.TestCase):
             self.assertEqual(s.quit(), 0)
 
     def test_window_stays_alive_during_a_long_picture(self):
+        # With the plain forms of the computations: the fast ones draw even this picture in
+        # about a second, too short to watch.
+        os.environ["POLTRAX_FIELD"] = "plain"
+        self.addCleanup(os.environ.pop, "POLTRAX_FIELD", None)
         with running_program("field-lines-busy") as s:
             # A view larger than the canvas starts left of and above it, so that charges placed
             # over the panel lie far outside the canvas: most of their lines run on outside it

@@ -1,4 +1,4 @@
-// The fast map, probe and arrow against their plain forms over
+// The fast field-line trace, map, probe and arrow against their plain forms over
 // GlobalPotential, on random layouts.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/worker_pool.h"
+#include "field/field_line.h"
+#include "field/field_line_lanes.h"
 #include "field/potential.h"
 #include "field/potential_map.h"
 #include "field/potential_map_lanes.h"
@@ -34,6 +36,40 @@ std::pair<int, int> SomePoint(std::mt19937& random, const std::vector<ladunek>& 
     }
     if (kind < 80) return {canvas(random), canvas(random)};
     return {off(random), off(random)};
+}
+
+using Segment = std::tuple<int, int, int, int>;
+
+TEST(FastForms, FieldLinesDrawThePlainSegmentsAndEndWhereTheyEnd) {
+    std::mt19937 random(314);
+    std::uniform_real_distribution<float> fraction(0.0f, 1.0f);
+    int long_passes = 0;
+    for (int round = 0; round < 150; ++round) {
+        const std::vector<ladunek> table = RandomLayout(random);
+        const int count = static_cast<int>(table.size());
+        const auto [px, py] = SomePoint(random, table);
+        // Whole pixels as a click gives them, and fractional positions as the automatic
+        // picture's starts are.
+        const float x0 = static_cast<float>(px) + (round % 2 ? fraction(random) : 0.0f);
+        const float y0 = static_cast<float>(py) + (round % 2 ? fraction(random) : 0.0f);
+        std::vector<Segment> want, have;
+        const FieldLine w = TraceFieldLine(
+            [&](int x, int y) { return GlobalPotential(table.data(), count, x, y); },
+            table.data(), count, x0, y0,
+            [&](int a, int b, int c, int d) { want.emplace_back(a, b, c, d); });
+        const FieldLine h = TraceFieldLineLanes(
+            table.data(), count, x0, y0,
+            [&](int a, int b, int c, int d) { have.emplace_back(a, b, c, d); });
+        SCOPED_TRACE(testing::Message() << "round " << round << " from " << x0 << "," << y0);
+        ASSERT_EQ(have, want);
+        for (auto [hp, wp] : {std::pair{h.forward, w.forward}, std::pair{h.backward, w.backward}}) {
+            EXPECT_EQ(hp.steps, wp.steps);
+            EXPECT_EQ(Bits(hp.x), Bits(wp.x));
+            EXPECT_EQ(Bits(hp.y), Bits(wp.y));
+            if (wp.steps > 500) ++long_passes;
+        }
+    }
+    EXPECT_GT(long_passes, 10);
 }
 
 class MapThreads : public testing::TestWithParam<int> {

@@ -1,0 +1,131 @@
+#pragma once
+// The field-line trace of field_line.h with the four potential samples of each step evaluated
+// together, one vector lane each. It makes the same steps, draws the same segments and ends
+// where TraceFieldLinePass over GlobalPotential ends.
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "base/numbers.h"
+#include "base/worker_pool.h"
+#include "field/field_line.h"
+#include "field/potential_lanes.h"
+
+// The near-charge test of a pass over every charge at once: a position is near a charge when it
+// lies within 5 pixels of it on both axes and on neither its row nor its column.
+//
+// The distances are taken in single precision, four charges a vector: |x - xk| rounded once to
+// single precision is what the trace's double difference rounded to single precision gives,
+// as a single-precision difference formed in double and rounded once is exact.
+class NearChargeTest {
+public:
+    NearChargeTest(const ladunek* charges, int count);
+    bool Near(float x, float y) const;
+
+private:
+    std::vector<float> x_, y_;  // padded to whole vectors with charges nothing comes near
+};
+
+// One step's segment, as the trace hands it to the drawing.
+struct FieldLineSegment {
+    std::int32_t x1, y1, x2, y2;
+};
+using FieldLineSegments = std::vector<FieldLineSegment>;
+
+// Where a pass starts and which way it goes (s = +1 forward, -1 backward).
+struct FieldLinePassStart {
+    float x, y, s;
+};
+
+// Traces passes side by side: passes[i] into segments[i] (appended) with its end in ends[i].
+//
+// Each pass makes exactly the steps TraceFieldLinePass over GlobalPotential makes. They run
+// together so that each round's potential samples, of every pass at once, fill whole vectors;
+// and as a pass moves one pixel a step, most of its samples are pixels it sampled a few steps
+// before, which it keeps, so that only about one sample a step is computed anew.
+void TraceFieldLinePassesLanes(const ChargeLanes& lanes, const NearChargeTest& near,
+                               const FieldLinePassStart* passes, int n,
+                               FieldLineSegments* segments, FieldLinePass* ends);
+
+// The whole line through (x0, y0): the segments of the forward pass, then those of the
+// backward pass, to segment(x1, y1, x2, y2), as TraceFieldLine gives them.
+template <class Segment>
+FieldLine TraceFieldLineLanes(const ladunek* charges, int count, float x0, float y0,
+                              Segment&& segment) {
+    const ChargeLanes lanes(charges, count);
+    const NearChargeTest near(charges, count);
+    const FieldLinePassStart passes[2] = {{x0, y0, 1.0f}, {x0, y0, -1.0f}};
+    FieldLineSegments segments[2];
+    FieldLine line;
+    FieldLinePass ends[2];
+    TraceFieldLinePassesLanes(lanes, near, passes, 2, segments, ends);
+    for (const FieldLineSegments& pass : segments)
+        for (const FieldLineSegment& g : pass) segment(g.x1, g.y1, g.x2, g.y2);
+    line.forward = ends[0];
+    line.backward = ends[1];
+    return line;
+}
+
+// Lines traced ahead of the drawing at most, in groups, which bounds the segments waiting to be
+// drawn; and lines traced side by side in one group.
+constexpr int FIELD_LINE_GROUPS_AHEAD = 16;
+constexpr int FIELD_LINE_GROUP = 16;
+
+// The line through (x0, y0) with its two passes traced at once on the worker pool; draw(pass,
+// segments) is called on the calling thread for the forward pass (0), then the backward pass
+// (1), with the segments in the order the trace makes them.
+template <class Draw>
+void TraceFieldLineInOrder(const ladunek* charges, int count, float x0, float y0, Draw&& draw) {
+    const ChargeLanes lanes(charges, count);
+    const NearChargeTest near(charges, count);
+    FieldLineSegments segments[2];
+    poltrax::WorkerPool::Shared().RunInOrder(
+        2,
+        [&](int pass) {
+            const FieldLinePassStart start{x0, y0, pass == 0 ? 1.0f : -1.0f};
+            FieldLinePass end;
+            TraceFieldLinePassesLanes(lanes, near, &start, 1, &segments[pass], &end);
+        },
+        [&](int pass) { draw(pass, static_cast<const FieldLineSegments&>(segments[pass])); });
+}
+
+// The lines through starts[0] .. starts[n - 1] (canvas coordinates), each traced both ways,
+// in groups on the worker pool; draw(k, segments) is called on the calling thread for k = 0, 1,
+// ... in order, with line k's segments, forward pass first.
+template <class Draw>
+void TraceFieldLinesInOrder(const ladunek* charges, int count, const FieldLineStart* starts, int n,
+                            Draw&& draw) {
+    const ChargeLanes lanes(charges, count);
+    const NearChargeTest near(charges, count);
+    const int lines = n > 0 ? n : 0;
+    const int groups = (lines + FIELD_LINE_GROUP - 1) / FIELD_LINE_GROUP;
+    // Both passes of each line: the forward pass at 2 k, the backward one at 2 k + 1.
+    std::vector<FieldLineSegments> traced(2 * static_cast<size_t>(lines));
+    poltrax::WorkerPool::Shared().RunInOrder(
+        groups, FIELD_LINE_GROUPS_AHEAD,
+        [&](int g) {
+            const int first = g * FIELD_LINE_GROUP;
+            const int last = first + FIELD_LINE_GROUP < lines ? first + FIELD_LINE_GROUP : lines;
+            FieldLinePassStart passes[2 * FIELD_LINE_GROUP];
+            FieldLinePass ends[2 * FIELD_LINE_GROUP];
+            for (int k = first; k < last; ++k) {
+                passes[2 * (k - first)] = {starts[k].x, starts[k].y, 1.0f};
+                passes[2 * (k - first) + 1] = {starts[k].x, starts[k].y, -1.0f};
+            }
+            TraceFieldLinePassesLanes(lanes, near, passes, 2 * (last - first), &traced[2 * first],
+                                      ends);
+        },
+        [&](int g) {
+            const int first = g * FIELD_LINE_GROUP;
+            const int last = first + FIELD_LINE_GROUP < lines ? first + FIELD_LINE_GROUP : lines;
+            for (int k = first; k < last; ++k) {
+                FieldLineSegments& line = traced[2 * k];
+                const FieldLineSegments& backward = traced[2 * k + 1];
+                line.insert(line.end(), backward.begin(), backward.end());
+                draw(k, static_cast<const FieldLineSegments&>(line));
+                FieldLineSegments().swap(line);
+                FieldLineSegments().swap(traced[2 * k + 1]);
+            }
+        });
+}
