@@ -374,7 +374,6 @@ void BM_FieldLinePlain(benchmark::State& state) {
 BENCHMARK(BM_FieldLinePlain)->Unit(benchmark::kMicrosecond);
 
 void BM_FieldLineFast(benchmark::State& state) {
-    const Threads threads(state);
     const Table& t = Charges();
     std::int64_t steps = 0;
     for (auto _ : state) {
@@ -388,7 +387,7 @@ void BM_FieldLineFast(benchmark::State& state) {
         state.counters["steps"] = static_cast<double>(n);
     }
 }
-BENCHMARK(BM_FieldLineFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldLineFast)->Unit(benchmark::kMicrosecond);
 
 // ---- Whole commands on the window, with their drawing and progress readout ----
 

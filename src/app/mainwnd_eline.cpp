@@ -36,8 +36,8 @@ void TMainWnd::DrawELine(float cx, float cy) {
                            LineTo(canvas, x2, y2);
                        });
     else
-        // The two passes are independent: they are traced at once, with their samples in vector
-        // lanes, and drawn forward pass first, as one trace after the other draws them.
+        // The two passes are independent: they are traced side by side, with their samples in
+        // vector lanes, and drawn forward pass first, as one trace after the other draws them.
         TraceFieldLineInOrder(Q, NQ, x0, y0, [canvas](int, const FieldLineSegments& segments) {
             DrawSegments(canvas, segments);
         });

@@ -72,22 +72,20 @@ FieldLine TraceFieldLineLanes(const ladunek* charges, int count, float x0, float
 constexpr int FIELD_LINE_GROUPS_AHEAD = 16;
 constexpr int FIELD_LINE_GROUP = 16;
 
-// The line through (x0, y0) with its two passes traced at once on the worker pool; draw(pass,
-// segments) is called on the calling thread for the forward pass (0), then the backward pass
-// (1), with the segments in the order the trace makes them.
+// The line through (x0, y0) with its two passes traced side by side, on the calling thread (a
+// second thread gains nothing here: the longer pass takes as long alone, and the two together
+// fill the vector lanes better); draw(pass, segments) is then called for the forward pass (0)
+// and the backward pass (1), with the segments in the order the trace makes them.
 template <class Draw>
 void TraceFieldLineInOrder(const ladunek* charges, int count, float x0, float y0, Draw&& draw) {
     const ChargeLanes lanes(charges, count);
     const NearChargeTest near(charges, count);
+    const FieldLinePassStart passes[2] = {{x0, y0, 1.0f}, {x0, y0, -1.0f}};
     FieldLineSegments segments[2];
-    poltrax::WorkerPool::Shared().RunInOrder(
-        2,
-        [&](int pass) {
-            const FieldLinePassStart start{x0, y0, pass == 0 ? 1.0f : -1.0f};
-            FieldLinePass end;
-            TraceFieldLinePassesLanes(lanes, near, &start, 1, &segments[pass], &end);
-        },
-        [&](int pass) { draw(pass, static_cast<const FieldLineSegments&>(segments[pass])); });
+    FieldLinePass ends[2];
+    TraceFieldLinePassesLanes(lanes, near, passes, 2, segments, ends);
+    draw(0, static_cast<const FieldLineSegments&>(segments[0]));
+    draw(1, static_cast<const FieldLineSegments&>(segments[1]));
 }
 
 // The lines through starts[0] .. starts[n - 1] (canvas coordinates), each traced both ways,

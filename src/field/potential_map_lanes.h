@@ -43,11 +43,18 @@ MapScale MakePotentialMapLanes(const ladunek* table, int count, RangeDone&& rang
     });
     if (found != nullptr) *found = range;
     const MapScale scale = ScaleOfMap(range);
-    std::uint8_t levels[MAP_SAMPLES];
-    for (int column = 0; column < MAP_SAMPLES; ++column) {
-        MapLevels(samples.data() + column * MAP_SAMPLES, MAP_SAMPLES, scale, levels);
-        levels_done(column * MAP_STEP, static_cast<const std::uint8_t*>(levels));
-    }
+    // The shades of the columns on the pool too, handed out in order.
+    std::vector<std::uint8_t> levels(MAP_SAMPLES * MAP_SAMPLES);
+    poltrax::WorkerPool::Shared().RunInOrder(
+        MAP_SAMPLES,
+        [&](int column) {
+            MapLevels(samples.data() + column * MAP_SAMPLES, MAP_SAMPLES, scale,
+                      levels.data() + column * MAP_SAMPLES);
+        },
+        [&](int column) {
+            levels_done(column * MAP_STEP,
+                        static_cast<const std::uint8_t*>(levels.data() + column * MAP_SAMPLES));
+        });
     return scale;
 }
 
