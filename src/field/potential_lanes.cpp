@@ -60,7 +60,7 @@ void Portable(const Charge* c, int count, const std::int32_t* xs, const std::int
 // Each form has a group of V vectors (V = 1 or 2), W points a vector, and all of the group's
 // points are real; Drive below pads the last group.
 
-template <int V>
+template <int V, bool Small>
 void Sse2Group(const Charge* c, int count, const std::int32_t* xs, const std::int32_t* ys,
                float* out) {
     __m128d px[V], py[V];
@@ -77,8 +77,11 @@ void Sse2Group(const Charge* c, int count, const std::int32_t* xs, const std::in
         const __m128d cx = _mm_set1_pd(c[i].x), cy = _mm_set1_pd(c[i].y);
         const __m128d q = _mm_set1_pd(c[i].q), own = _mm_set1_pd(c[i].own);
         for (int v = 0; v < V; ++v) {
-            const __m128d dx = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_sub_pd(px[v], cx)));
-            const __m128d dy = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_sub_pd(py[v], cy)));
+            __m128d dx = _mm_sub_pd(px[v], cx), dy = _mm_sub_pd(py[v], cy);
+            if (!Small) {
+                dx = _mm_cvtps_pd(_mm_cvtpd_ps(dx));
+                dy = _mm_cvtps_pd(_mm_cvtpd_ps(dy));
+            }
             const __m128d r2 = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
             const __m128d far = _mm_div_pd(q, _mm_sqrt_pd(r2));
             const __m128d at = _mm_cmpeq_pd(r2, zero);
@@ -90,7 +93,7 @@ void Sse2Group(const Charge* c, int count, const std::int32_t* xs, const std::in
         _mm_storel_pi(reinterpret_cast<__m64*>(out + 2 * v), sum[v]);
 }
 
-template <int V>
+template <int V, bool Small>
 __attribute__((target("avx2"))) void Avx2Group(const Charge* c, int count,
                                                const std::int32_t* xs, const std::int32_t* ys,
                                                float* out) {
@@ -108,8 +111,11 @@ __attribute__((target("avx2"))) void Avx2Group(const Charge* c, int count,
         const __m256d cx = _mm256_set1_pd(c[i].x), cy = _mm256_set1_pd(c[i].y);
         const __m256d q = _mm256_set1_pd(c[i].q), own = _mm256_set1_pd(c[i].own);
         for (int v = 0; v < V; ++v) {
-            const __m256d dx = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_sub_pd(px[v], cx)));
-            const __m256d dy = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_sub_pd(py[v], cy)));
+            __m256d dx = _mm256_sub_pd(px[v], cx), dy = _mm256_sub_pd(py[v], cy);
+            if (!Small) {
+                dx = _mm256_cvtps_pd(_mm256_cvtpd_ps(dx));
+                dy = _mm256_cvtps_pd(_mm256_cvtpd_ps(dy));
+            }
             const __m256d r2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
             const __m256d far = _mm256_div_pd(q, _mm256_sqrt_pd(r2));
             const __m256d term =
@@ -124,7 +130,7 @@ __attribute__((target("avx2"))) void Avx2Group(const Charge* c, int count,
 // which this compiler's headers warn about.
 constexpr __mmask8 ALL8 = 0xFF;
 
-template <int V>
+template <int V, bool Small>
 __attribute__((target("avx512f"))) void Avx512Group(const Charge* c, int count,
                                                     const std::int32_t* xs,
                                                     const std::int32_t* ys, float* out) {
@@ -142,8 +148,11 @@ __attribute__((target("avx512f"))) void Avx512Group(const Charge* c, int count,
         const __m512d cx = _mm512_set1_pd(c[i].x), cy = _mm512_set1_pd(c[i].y);
         const __m512d q = _mm512_set1_pd(c[i].q), own = _mm512_set1_pd(c[i].own);
         for (int v = 0; v < V; ++v) {
-            const __m512d dx = _mm512_maskz_cvtps_pd(ALL8, _mm512_maskz_cvtpd_ps(ALL8, _mm512_sub_pd(px[v], cx)));
-            const __m512d dy = _mm512_maskz_cvtps_pd(ALL8, _mm512_maskz_cvtpd_ps(ALL8, _mm512_sub_pd(py[v], cy)));
+            __m512d dx = _mm512_sub_pd(px[v], cx), dy = _mm512_sub_pd(py[v], cy);
+            if (!Small) {
+                dx = _mm512_maskz_cvtps_pd(ALL8, _mm512_maskz_cvtpd_ps(ALL8, dx));
+                dy = _mm512_maskz_cvtps_pd(ALL8, _mm512_maskz_cvtpd_ps(ALL8, dy));
+            }
             const __m512d r2 = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
             const __m512d far = _mm512_div_pd(q, _mm512_maskz_sqrt_pd(ALL8, r2));
             const __m512d term =
@@ -157,12 +166,23 @@ __attribute__((target("avx512f"))) void Avx512Group(const Charge* c, int count,
 using GroupFunction = void (*)(const Charge*, int, const std::int32_t*, const std::int32_t*,
                                float*);
 
+// The points of a call are small when every coordinate lies within 2^23 of 0: then the pixel
+// as a float and its offsets from the charges (within 2^24) are whole numbers a float holds
+// exactly, and rounding the offsets to single precision can be left out.
+bool SmallPoints(const std::int32_t* xs, const std::int32_t* ys, int n) {
+    constexpr std::int32_t LIMIT = 1 << 23;
+    bool small = true;
+    for (int k = 0; k < n; ++k)
+        small &= xs[k] >= -LIMIT && xs[k] <= LIMIT && ys[k] >= -LIMIT && ys[k] <= LIMIT;
+    return small;
+}
+
 // Whole groups of two vectors; then of the rest, a whole vector if there is one, and what is
 // left as one vector with its unused lanes filled with the last point, or, for a single point,
 // on its own (a scalar square root and division cost no more than a vector's).
 template <int W, GroupFunction One, GroupFunction Two>
-void Drive(const Charge* c, int count, const std::int32_t* xs, const std::int32_t* ys, int n,
-           float* out) {
+void DriveGroups(const Charge* c, int count, const std::int32_t* xs, const std::int32_t* ys,
+                 int n, float* out) {
     int k = 0;
     for (; k + 2 * W <= n; k += 2 * W) Two(c, count, xs + k, ys + k, out + k);
     if (k + W <= n) {
@@ -180,6 +200,38 @@ void Drive(const Charge* c, int count, const std::int32_t* xs, const std::int32_
     }
     One(c, count, px, py, result);
     std::copy(result, result + rest, out + k);
+}
+
+// A form's groups of one and two vectors, for small points or any.
+template <int V, bool Small>
+struct Sse2 {
+    static void Run(const Charge* c, int count, const std::int32_t* xs, const std::int32_t* ys,
+                    float* out) {
+        Sse2Group<V, Small>(c, count, xs, ys, out);
+    }
+};
+template <int V, bool Small>
+struct Avx2 {
+    static void Run(const Charge* c, int count, const std::int32_t* xs, const std::int32_t* ys,
+                    float* out) {
+        Avx2Group<V, Small>(c, count, xs, ys, out);
+    }
+};
+template <int V, bool Small>
+struct Avx512 {
+    static void Run(const Charge* c, int count, const std::int32_t* xs, const std::int32_t* ys,
+                    float* out) {
+        Avx512Group<V, Small>(c, count, xs, ys, out);
+    }
+};
+
+template <int W, template <int, bool> class Form>
+void Drive(const Charge* c, int count, const std::int32_t* xs, const std::int32_t* ys, int n,
+           float* out) {
+    if (SmallPoints(xs, ys, n))
+        DriveGroups<W, Form<1, true>::Run, Form<2, true>::Run>(c, count, xs, ys, n, out);
+    else
+        DriveGroups<W, Form<1, false>::Run, Form<2, false>::Run>(c, count, xs, ys, n, out);
 }
 
 #endif  // POLTRAX_LANES_X86
@@ -253,11 +305,11 @@ void GlobalPotentials(PotentialLanes lanes, const ChargeLanes& charges, const st
     switch (lanes) {
 #ifdef POLTRAX_LANES_X86
     case PotentialLanes::Sse2:
-        return Drive<2, Sse2Group<1>, Sse2Group<2>>(c, count, xs, ys, n, out);
+        return Drive<2, Sse2>(c, count, xs, ys, n, out);
     case PotentialLanes::Avx2:
-        return Drive<4, Avx2Group<1>, Avx2Group<2>>(c, count, xs, ys, n, out);
+        return Drive<4, Avx2>(c, count, xs, ys, n, out);
     case PotentialLanes::Avx512:
-        return Drive<8, Avx512Group<1>, Avx512Group<2>>(c, count, xs, ys, n, out);
+        return Drive<8, Avx512>(c, count, xs, ys, n, out);
 #endif
     default:
         return Portable(c, count, xs, ys, n, out);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -31,6 +32,8 @@ TEST_P(Lanes, EqualTheOnePixelSumBitForBit) {
     std::uniform_int_distribution<int> canvas(0, 799);
     std::uniform_int_distribution<int> off(-2000, 2800);
     std::uniform_int_distribution<int> far(-70000, 70000);
+    // Beyond 2^23 the pixel and its offsets no longer fit a float exactly: the roundings show.
+    std::uniform_int_distribution<std::int32_t> huge(INT32_MIN, INT32_MAX);
     std::uniform_int_distribution<int> near(-2, 2);
     std::uniform_int_distribution<int> length(0, 37);
     for (int round = 0; round < 300; ++round) {
@@ -51,9 +54,12 @@ TEST_P(Lanes, EqualTheOnePixelSumBitForBit) {
             } else if (kind < 90) {
                 xs[k] = off(random);
                 ys[k] = off(random);
-            } else {
+            } else if (kind < 97 || round % 2 == 0) {
                 xs[k] = far(random);
                 ys[k] = far(random);
+            } else {
+                xs[k] = huge(random);
+                ys[k] = kind == 97 ? canvas(random) : huge(random);
             }
         }
         std::vector<float> have(n + 1, -1.0f);
