@@ -174,6 +174,13 @@ protected:
     }
 
     std::vector<COLORREF> Surface() const { return host.surface()->bits; }
+    // The client surface over the view, without the panel's readouts.
+    std::vector<COLORREF> View() const {
+        std::vector<COLORREF> out;
+        for (int y = 0; y < w->ViewH; ++y)
+            for (int x = PANEL_WIDTH; x < PANEL_WIDTH + w->ViewW; ++x) out.push_back(Screen(x, y));
+        return out;
+    }
 };
 
 TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
@@ -280,6 +287,33 @@ TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
     // The layouts gave arrows enough, some reaching past 16 bits.
     EXPECT_GT(arrows, 40);
     EXPECT_GT(far_tips, 0);
+}
+
+TEST_F(PointerRandom, ChoosingTheTestChargeAgainForgetsTheArrowAndLeavesItOnTheScreen) {
+    w->Q[0].Set(400, 300, 2);
+    w->NQ = 1;
+    Command(CM_CLEAR);
+    const std::vector<COLORREF> plain = View();
+    Command(CM_TESTCHARGE);
+    host.move_mouse(ClientX(440), ClientY(330));
+    host.pump();
+    const std::vector<COLORREF> first = View();
+    ASSERT_NE(first, plain);
+    // The record is cleared without drawing: the figure stays where it was.
+    Command(CM_TESTCHARGE);
+    EXPECT_EQ(OldX, 0);
+    EXPECT_EQ(OldY, 0);
+    EXPECT_EQ(View(), first);
+    // The next move draws its arrow beside it; a repaint of the view then shows only that one.
+    host.move_mouse(ClientX(360), ClientY(260));
+    host.pump();
+    const std::vector<COLORREF> both = View();
+    InvalidateRect(w->HWindow, nullptr, FALSE);
+    host.pump();
+    const std::vector<COLORREF> second = View();
+    EXPECT_NE(second, both);
+    Command(CM_ELINES);
+    EXPECT_EQ(View(), plain);
 }
 
 TEST(ArrowRandom, TipAndCornersFollowTheRulesOverEveryDirectionAndLength) {
