@@ -74,13 +74,14 @@ Figure ArrowAt(const std::vector<Charge>& charges, int cx, int cy, int x, int y)
 
 // Calls put(x, y) for the pixels of a line from (x0, y0) to (x1, y1) without its end point:
 // one pixel per step along the longer axis, the other coordinate the nearest to the exact
-// line, halves toward the start.
+// line, halves toward the start. Only the first `limit` steps are walked.
 template <class Put>
-void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, Put&& put) {
+void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, Put&& put,
+          std::int64_t limit = std::int64_t{1} << 14) {
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
     const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
     const bool x_major = std::llabs(dx) >= std::llabs(dy);
-    for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t i = 0; i < std::min(n, limit); ++i) {
         const std::int64_t minor_total = x_major ? dy : dx;
         const __int128 m = std::llabs(minor_total);
         const std::int64_t k = static_cast<std::int64_t>((2 * m * i + n - 1) / (2 * __int128{n}));
@@ -90,9 +91,13 @@ void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, Pu
     }
 }
 
+// The whole figure as far as any window or the canvas can show it: 2^14 steps of the shaft
+// reach past both, and a head farther away than that lies out of sight.
 template <class Put>
 void Polyline(const Figure& f, Put&& put) {
     Line(f.tail_x, f.tail_y, f.tip_x, f.tip_y, put);
+    constexpr std::int64_t sight = std::int64_t{1} << 14;
+    if (std::llabs(f.tip_x - f.tail_x) > sight || std::llabs(f.tip_y - f.tail_y) > sight) return;
     Line(f.tip_x, f.tip_y, f.x1, f.y1, put);
     Line(f.x1, f.y1, f.x2, f.y2, put);
     Line(f.x2, f.y2, f.tip_x, f.tip_y, put);
@@ -142,13 +147,22 @@ protected:
 
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
 
-    std::vector<Charge> PlaceCharges() {
+    std::vector<Charge> PlaceCharges(bool stack) {
         std::vector<Charge> charges;
-        const int n = Uniform(1, 12);
+        const int n = Uniform(stack ? 3 : 1, 12);
         for (int i = 0; i < n; ++i) {
             int q = Uniform(-5, 4);
             if (q >= 0) ++q;
-            charges.push_back({Uniform(-50, 850), Uniform(-50, 850), q});
+            int x = Uniform(-50, 850), y = Uniform(-50, 850);
+            // Now and then a stack of the strongest charges a file may give, one on another:
+            // beside it the tip lies billions of pixels away.
+            if (stack && i < 3) {
+                q = q < 0 ? -32767 : 32767;
+                x = Uniform(300, 500);
+                y = Uniform(300, 500);
+                if (i > 0) x = charges[0].x, y = charges[0].y, q = charges[0].q;
+            }
+            charges.push_back({x, y, q});
             w->Q[w->NQ].Set(charges.back().x, charges.back().y, q);
             ++w->NQ;
         }
@@ -184,25 +198,28 @@ protected:
 };
 
 TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
-    int far_tips = 0, arrows = 0;
+    int far_tips = 0, cut_tips = 0, arrows = 0;
     for (int layout = 0; layout < 20; ++layout) {
         SCOPED_TRACE(testing::Message() << "layout " << layout);
         Command(CM_REMOVEALLQ);
-        const std::vector<Charge> charges = PlaceCharges();
+        const std::vector<Charge> charges = PlaceCharges(layout % 3 == 0);
         Command(CM_CLEAR);  // draws the charges, repaints the whole client area
         ChooseView();
         Command(CM_TESTCHARGE);
         const RECT clip = ViewClip();
         const int width = host.surface()->width;
         const std::vector<COLORREF> plain = Surface();
+        Figure last{};
         for (int move = 0; move < 8; ++move) {
             int x = Uniform(PANEL_WIDTH + 1, clip.right + 20);
             int y = Uniform(-20, clip.bottom + 20);
-            if (move < 2) {
+            if (move < 3) {
                 // A few pixels from a charge, where the tip reaches far out of the window.
-                const Charge& c = charges[Uniform(0, static_cast<int>(charges.size()) - 1)];
-                const int near_x = c.x + Uniform(-4, 4) + PANEL_WIDTH - w->ScrollX;
-                const int near_y = c.y + Uniform(-4, 4) - w->ScrollY;
+                const Charge& c =
+                    charges[move == 0 ? 0 : Uniform(0, static_cast<int>(charges.size()) - 1)];
+                const int d = move == 0 ? 2 : 4;
+                const int near_x = c.x + Uniform(-d, d) + PANEL_WIDTH - w->ScrollX;
+                const int near_y = c.y + Uniform(-d, d) - w->ScrollY;
                 if (near_x > PANEL_WIDTH && near_x < clip.right && near_y >= 0 && near_y < clip.bottom) {
                     x = near_x;
                     y = near_y;
@@ -210,22 +227,25 @@ TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
             }
             const int cx = x - PANEL_WIDTH + w->ScrollX, cy = y + w->ScrollY;
             const Figure f = ArrowAt(charges, cx, cy, x, y);
-            // Beside a charge the tip lies millions of pixels away; those are cut off by the
-            // program and left to its own tests.
-            if (std::llabs(f.tip_x - x) > (1 << 20) || std::llabs(f.tip_y - y) > (1 << 20)) continue;
+            const bool kept = std::llabs(f.tip_x - x) <= ARROW_FAR_TIP && std::llabs(f.tip_y - y) <= ARROW_FAR_TIP;
             far_tips += std::llabs(f.tip_x - x) > 32767 || std::llabs(f.tip_y - y) > 32767;
+            cut_tips += !kept;
             ++arrows;
             host.move_mouse(x, y);
             host.pump();
             SCOPED_TRACE(testing::Message() << "pointer " << x << ", " << y);
             ASSERT_EQ(OldX, x);
             ASSERT_EQ(OldY, y);
-            EXPECT_EQ(OldDX, f.tip_x);
-            EXPECT_EQ(OldDY, f.tip_y);
-            EXPECT_EQ(AX1, f.x1);
-            EXPECT_EQ(AY1, f.y1);
-            EXPECT_EQ(AX2, f.x2);
-            EXPECT_EQ(AY2, f.y2);
+            // A tip beyond the far limit is held nearer, on the same line; what shows is the same.
+            if (kept) {
+                EXPECT_EQ(OldDX, f.tip_x);
+                EXPECT_EQ(OldDY, f.tip_y);
+                EXPECT_EQ(AX1, f.x1);
+                EXPECT_EQ(AY1, f.y1);
+                EXPECT_EQ(AX2, f.x2);
+                EXPECT_EQ(AY2, f.y2);
+            }
+            last = f;
 
             // The view shows the canvas with this one arrow in NOT-XOR red, cut to the view.
             std::vector<COLORREF> want = plain;
@@ -270,7 +290,6 @@ TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
         // A click stamps the last arrow into the canvas in plain red, moved by the view's
         // offset, and changes the screen nowhere.
         if (OldX == 0 && OldY == 0) continue;
-        const Figure last{OldX, OldY, OldDX, OldDY, AX1, AY1, AX2, AY2};
         std::vector<COLORREF> want = CanvasBits();
         Polyline(last, [&](std::int64_t px, std::int64_t py) {
             px += w->ScrollX - PANEL_WIDTH;
@@ -284,9 +303,10 @@ TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
         EXPECT_EQ(CanvasBits(), want);
         EXPECT_EQ(Surface(), screen);
     }
-    // The layouts gave arrows enough, some reaching past 16 bits.
+    // The layouts gave arrows enough, some reaching past 16 bits and some past the far limit.
     EXPECT_GT(arrows, 40);
     EXPECT_GT(far_tips, 0);
+    EXPECT_GT(cut_tips, 0);
 }
 
 TEST_F(PointerRandom, ChoosingTheTestChargeAgainForgetsTheArrowAndLeavesItOnTheScreen) {
