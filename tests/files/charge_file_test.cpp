@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
+
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -183,6 +186,68 @@ TEST(ChargeFileReader, AFailingStreamIsAReadErrorNotAnEnd) {
     EXPECT_EQ(got.status, Status::ReadError);
     EXPECT_FALSE(GivesNoCharges(got));
     EXPECT_EQ(got.charges, (std::vector<ChargePosition>{{1, 2, 3}}));
+}
+
+// The reading rules told again with the stream's own integer extraction: white space skipped
+// before every number, the rest of the line skipped after the count and after each third
+// number, a 16-bit count, at most capacity charges, and only the charges read whole kept.
+struct Expected {
+    bool counted = false;
+    std::vector<ChargePosition> charges;
+};
+
+Expected ReadByTheRules(const std::string& text, std::size_t capacity) {
+    std::istringstream in(text);
+    Expected out;
+    auto number = [&in](long& v) {
+        in >> v;
+        return !in.fail() && v >= -32768 && v <= 32767;
+    };
+    long n = 0;
+    if (!number(n)) return out;
+    out.counted = true;
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    for (long i = 0; i < n && out.charges.size() < capacity; ++i) {
+        long x, y, q;
+        if (!number(x) || !number(y) || !number(q)) break;
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        out.charges.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                               static_cast<std::int16_t>(q)});
+    }
+    return out;
+}
+
+TEST(ChargeFileReader, RandomFilesReadAsTheRulesSay) {
+    std::mt19937 random(1250);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const std::vector<std::string> space = {" ", "  ", "\t", "\r\n", "\n", "\r\n\r\n  ", " \n\t"};
+    // What may follow a number on its line: nothing, text after a blank, or text that cannot
+    // continue the number.
+    const std::vector<std::string> tail = {"", "", " x", " 12 34 56", "abc", ";-7", ".5", " \t",
+                                           "+", " -", "\x01\xff"};
+    for (int n = 0; n < 3000; ++n) {
+        std::string text = pick(0, 3) == 0 ? space[pick(0, space.size() - 1)] : "";
+        const int count = pick(0, 9) == 0 ? pick(-3, 60) : pick(0, 8);
+        text += (pick(0, 5) == 0 ? "+" : "") + std::to_string(count) + tail[pick(0, tail.size() - 1)];
+        text += pick(0, 3) == 0 ? "\n" : "\r\n";
+        const int given = count + pick(-2, 2);
+        for (int c = 0; c < given; ++c) {
+            for (int k = 0; k < 3; ++k) {
+                if (k > 0) text += pick(0, 4) == 0 ? space[pick(0, space.size() - 1)] : " ";
+                // Now and then something that is no number, or a number beyond 16 bits.
+                const int fault = pick(0, 400);
+                text += fault == 0 ? "x" : fault == 1 ? "40000" : fault == 2 ? "- 3"
+                                                                 : std::to_string(pick(-40000, 40000) / (k == 2 ? 4000 : 1));
+            }
+            text += tail[pick(0, tail.size() - 1)] + (pick(0, 3) == 0 ? "\n" : "\r\n");
+        }
+        if (pick(0, 5) == 0) text.resize(pick(0, static_cast<int>(text.size())));
+        const std::size_t capacity = pick(0, 3) == 0 ? 5 : 50;
+        const Expected want = ReadByTheRules(text, capacity);
+        const ChargeFileContents have = Read(text, capacity);
+        ASSERT_EQ(have.counted, want.counted) << text;
+        ASSERT_EQ(have.charges, want.charges) << text;
+    }
 }
 
 }  // namespace
