@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/mainwnd.h"
+#include "cli/shown.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ int ChargeCommand(int q) {
 
 bool ParsePoint(std::string_view text, ActionArguments& out, std::string& reason) {
     if (ParseWords(text, 2, out.numbers)) return true;
-    reason = "expects X,Y, two integers from -32768 to 32767, not '" + std::string(text) + "'";
+    reason = "expects X,Y, two integers from -32768 to 32767, not " + Quoted(text);
     return false;
 }
 
 bool ParsePointCharge(std::string_view text, ActionArguments& out, std::string& reason) {
     if (ParseWords(text, 3, out.numbers)) return true;
-    reason = "expects X,Y,Q, three integers from -32768 to 32767, not '" + std::string(text) + "'";
+    reason = "expects X,Y,Q, three integers from -32768 to 32767, not " + Quoted(text);
     return false;
 }
 

@@ -8,11 +8,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "app/winmain.h"
 #include "cli/actions.h"
+#include "cli/outputs.h"
 #include "cli/render_host.h"
+#include "cli/shown.h"
 #include "png/png_file.h"
 #include "resources/resources.h"
 
@@ -51,7 +54,7 @@ void PrintUsage(std::FILE* to) {
     }
     std::fputs(
         "\n"
-        "Outputs (at least one):\n"
+        "Outputs (at least one; - as FILE is standard output):\n"
         "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
         "  --window FILE.png      the whole client area of the 640 x 480 window: panel,\n"
         "                         readouts, tool picture and view\n"
@@ -60,7 +63,7 @@ void PrintUsage(std::FILE* to) {
         "they are not there, from the folder the program was installed with.\n"
         "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
         "malformed command line, an action the program refused, or a picture that could not\n"
-        "be written (nothing is then left half-written).\n",
+        "be written (no file is then made or changed).\n",
         to);
 }
 
@@ -77,7 +80,7 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
         const ActionEntry* action = is_output ? nullptr : FindAction(option);
         if (!is_output && !action) {
             if (option == "--render") return "--render given twice";
-            return "unknown action '" + std::string(option) + "' (see --help)";
+            return "unknown action " + Quoted(option) + " (see --help)";
         }
         bool wants_value = is_output || action->parse != nullptr;
         if (wants_value && i + 1 >= argc)
@@ -100,17 +103,6 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
     }
     if (request.canvas_path.empty() && request.window_path.empty())
         return "nothing to write: give -o CANVAS.png or --window WINDOW.png";
-    return std::nullopt;
-}
-
-// The output names as absolute paths, so that they keep their meaning when the program starts
-// in its picture folder.
-std::optional<std::string> Anchor(std::string& path) {
-    if (path.empty()) return std::nullopt;
-    std::error_code error;
-    fs::path absolute = fs::absolute(path, error);
-    if (error) return "cannot write " + path + ": " + error.message();
-    path = absolute.lexically_normal().string();
     return std::nullopt;
 }
 
@@ -146,14 +138,19 @@ int RunCommandLine(int argc, char** argv) {
         PrintUsage(stdout);
         return kDone;
     }
-    if (first != "--render") return Refuse("unknown option '" + std::string(first) + "' (see --help)");
+    if (first != "--render") return Refuse("unknown option " + Quoted(first) + " (see --help)");
 
     RenderRequest request;
     if (auto reason = ParseRender(argc, argv, 2, request)) return Refuse(*reason);
-    for (std::string* path : {&request.canvas_path, &request.window_path})
-        if (auto reason = Anchor(*path)) return Refuse(*reason);
-    if (request.canvas_path == request.window_path)
-        return Refuse("-o and --window name the same file " + request.canvas_path);
+    // The names are checked before the run, against the folder the program was started in.
+    OutputTarget canvas_target, window_target;
+    if (!request.canvas_path.empty())
+        if (auto reason = ResolveOutput(request.canvas_path, canvas_target)) return Refuse(*reason);
+    if (!request.window_path.empty())
+        if (auto reason = ResolveOutput(request.window_path, window_target)) return Refuse(*reason);
+    if (!request.canvas_path.empty() && !request.window_path.empty() &&
+        SameOutput(canvas_target, window_target))
+        return Refuse("-o and --window name the same file " + Shown(request.window_path));
 
     RenderHost host(std::move(request.steps));
     std::error_code error;
@@ -169,10 +166,17 @@ int RunCommandLine(int argc, char** argv) {
     if (!host.failure().empty()) return Refuse(host.failure());
     if (!host.finished()) return Refuse("the window ended before the pictures were made");
 
-    std::string reason;
-    if (!request.canvas_path.empty() && !WritePng(host.canvas(), request.canvas_path, &reason))
-        return Refuse(reason);
-    if (!request.window_path.empty() && !WritePng(host.client(), request.window_path, &reason))
-        return Refuse(reason);
+    std::vector<Output> outputs;
+    for (auto [path, target, picture] :
+         {std::tuple(&request.canvas_path, &canvas_target, &host.canvas()),
+          std::tuple(&request.window_path, &window_target, &host.client())}) {
+        if (path->empty()) continue;
+        Output output{*target, {}};
+        std::string reason;
+        if (!EncodePng(*picture, &output.bytes, &reason))
+            return Refuse("cannot write " + Shown(*path) + ": " + reason);
+        outputs.push_back(std::move(output));
+    }
+    if (auto reason = WriteOutputs(outputs)) return Refuse(*reason);
     return kDone;
 }
