@@ -143,18 +143,24 @@ def rss_kb(pid):
 
 
 def growth_verdict(samples):
-    """Whether a run's memory kept growing: after a warm-up, the smallest sample of each of
-    four equal spans never falls, and the last span's exceeds the first's by more than 16 MB
-    and a quarter. Minima, because a large window holds memory only while it is large."""
+    """Whether a run's memory kept growing. After a warm-up the samples are cut into equal spans
+    (six, or four for a short run) and the smallest of each is taken; minima, because a large
+    window holds memory only while it is large. Memory taken once (the first 2000 x 2000 window,
+    a cache filled) is one step and then flat; memory that keeps growing rises in most steps and
+    still rises in the later half, by 2 MB (or 4 %) at least, without falling back there."""
     if len(samples) < 12:
         return False, "too few samples to judge"
     values = [kb for _, kb in samples[len(samples) // 5:]]
-    span = len(values) // 4
-    minima = [min(values[i * span:(i + 1) * span]) for i in range(4)]
-    rising = all(b >= a for a, b in zip(minima, minima[1:]))
-    grew = minima[-1] - minima[0]
-    keeps_growing = rising and grew > max(16 * MB, minima[0] / 4)
-    text = "lowest per quarter " + " -> ".join(f"{m / MB:.1f}" for m in minima) + " MB"
+    spans = 6 if len(values) >= 24 else 4
+    size = len(values) // spans
+    minima = [min(values[i * size:(i + 1) * size]) for i in range(spans)]
+    steps = [b - a for a, b in zip(minima, minima[1:])]
+    later = minima[spans // 2 - 1:]
+    later_steps = [b - a for a, b in zip(later, later[1:])]
+    keeps_growing = (sum(step >= MB / 4 for step in steps) * 2 >= len(steps) and
+                     later[-1] - later[0] >= max(2 * MB, minima[0] / 25) and
+                     all(step > -MB / 4 for step in later_steps))
+    text = "lowest per span " + " -> ".join(f"{m / MB:.1f}" for m in minima) + " MB"
     return keeps_growing, text
 
 
