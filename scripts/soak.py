@@ -146,8 +146,8 @@ def growth_verdict(samples):
     """Whether a run's memory kept growing. After a warm-up the samples are cut into equal spans
     (six, or four for a short run) and the smallest of each is taken; minima, because a large
     window holds memory only while it is large. Memory taken once (the first 2000 x 2000 window,
-    a cache filled) is one step and then flat; memory that keeps growing rises in most steps and
-    still rises in the later half, by 2 MB (or 4 %) at least, without falling back there."""
+    the first file dialog) is one step and then flat; memory that keeps growing rises from span
+    to span, by 3 MB in all, each step (all but one of six) a tenth of that at least."""
     if len(samples) < 12:
         return False, "too few samples to judge"
     values = [kb for _, kb in samples[len(samples) // 5:]]
@@ -155,11 +155,9 @@ def growth_verdict(samples):
     size = len(values) // spans
     minima = [min(values[i * size:(i + 1) * size]) for i in range(spans)]
     steps = [b - a for a, b in zip(minima, minima[1:])]
-    later = minima[spans // 2 - 1:]
-    later_steps = [b - a for a, b in zip(later, later[1:])]
-    keeps_growing = (sum(step >= MB / 4 for step in steps) * 2 >= len(steps) and
-                     later[-1] - later[0] >= max(2 * MB, minima[0] / 25) and
-                     all(step > -MB / 4 for step in later_steps))
+    total = minima[-1] - minima[0]
+    rising = sum(step >= max(MB / 4, total / 10) for step in steps)
+    keeps_growing = total >= 3 * MB and rising >= len(steps) - (1 if spans == 6 else 0)
     text = "lowest per span " + " -> ".join(f"{m / MB:.1f}" for m in minima) + " MB"
     return keeps_growing, text
 
@@ -273,22 +271,22 @@ class Soak:
         if kb is not None:
             self.runs[-1]["samples"].append((now, kb))
 
-    def window_type(self, window):
-        out = self.session._x(["xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE"], check=False)
-        m = re.search(r"_NET_WM_WINDOW_TYPE_(\w+)", out)
-        return m.group(1) if m else "NORMAL"
+    def is_popup(self, window):
+        """Menus (and tooltips) bypass the window manager; boxes and dialogs do not."""
+        out = self.session._x(["xwininfo", "-id", str(window)], check=False)
+        return re.search(r"Override Redirect State:\s*yes", out) is not None
 
     def others(self):
-        """The program's visible windows besides the main one, as (id, type)."""
+        """The program's visible windows besides the main one, as (id, is a popup)."""
         if not self.running():
             return []
-        return [(w, self.window_type(w)) for w in self.session.program_windows()]
+        return [(w, self.is_popup(w)) for w in self.session.program_windows()]
 
     def popups(self):
-        return [w for w, t in self.others() if t in ("POPUP_MENU", "DROPDOWN_MENU", "MENU")]
+        return [w for w, popup in self.others() if popup]
 
     def dialogs(self):
-        return [w for w, t in self.others() if t in ("DIALOG", "NORMAL")]
+        return [w for w, popup in self.others() if not popup]
 
     # -- answering -----------------------------------------------------------------------------
 
@@ -311,9 +309,10 @@ class Soak:
 
     def describe_windows(self):
         lines = []
-        for w, t in self.others():
+        for w, popup in self.others():
             try:
-                lines.append(f"  {t} {self.session.window_geometry(w)}")
+                kind = "menu" if popup else "dialog"
+                lines.append(f"  {kind} {self.session.window_geometry(w)}")
             except HarnessError:
                 pass
         return "\n".join(lines)
