@@ -162,6 +162,16 @@ def growth_verdict(samples):
     return keeps_growing, text
 
 
+def uses_address_checker(program):
+    """Whether the program was built with AddressSanitizer, whose allocator keeps memory in ways
+    of its own: then LeakSanitizer judges leaks at the end, and the memory is only reported."""
+    try:
+        with open(program, "rb") as f:
+            return b"__asan_init" in f.read()
+    except (OSError, TypeError):
+        return False
+
+
 class Soak:
     def __init__(self, seconds, seed):
         self.seconds = seconds
@@ -176,6 +186,7 @@ class Soak:
         self.ping_times = []
         self.saved = 0
         self.sizes_seen = []
+        self.tool_errors = []
         self.work = tempfile.mkdtemp(prefix="poltrax-soak-")
         self.scratch = os.path.join(self.work, "scratch")
         self.home = os.path.join(self.work, "home")
@@ -194,6 +205,7 @@ class Soak:
         if "quarantine_size_mb" not in asan:
             env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "quarantine_size_mb=16"
         self.session = Session(cwd=self.scratch, env=env, screen=SCREEN)
+        self.checked_for_leaks = uses_address_checker(self.session.program)
         self.pinger = None
         self.last_ping = 0.0
         self.last_box_cause = None
@@ -580,17 +592,23 @@ class Soak:
             self.pinger = Pinger(s.display)
             self.start_program()
             deadline = started + self.seconds
+            failing = 0
             while time.monotonic() < deadline:
                 self.last_box_cause = None
                 try:
                     self.step()
                     time.sleep(self.rng.uniform(0.02, 0.15))
                     self.attend()
+                    failing = 0
                 except HarnessError as e:
-                    # A tool could not reach the window: fine if the window is still there.
+                    # A tool could not reach the window (resized away, say): fine if the window
+                    # is still there and it does not go on.
                     self.check_alive("being used")
-                    self.counts["tool errors (window busy or resized away)"] += 1
-                    if self.counts["tool errors (window busy or resized away)"] > 50:
+                    self.counts["desktop tool errors"] += 1
+                    if len(self.tool_errors) < 5:
+                        self.tool_errors.append(str(e).splitlines()[0][:160])
+                    failing += 1
+                    if failing >= 20:
                         raise Failure(f"the desktop tools keep failing: {e}")
                 self.sample_memory()
             self.finish()
@@ -664,6 +682,8 @@ class Soak:
             largest = max(self.sizes_seen, key=lambda s: s[0] * s[1])
             lines.append(f"  sizes asked: {smallest[0]} x {smallest[1]} .. "
                          f"{largest[0]} x {largest[1]}")
+        for e in self.tool_errors:
+            lines.append(f"  desktop tool error: {e}")
         if self.ping_times:
             lines.append(f"pings: {len(self.ping_times)} answered, slowest "
                          f"{max(self.ping_times) * 1000:.0f} ms")
@@ -676,8 +696,10 @@ class Soak:
                 lines.append(f"run {k} (pid {run['pid']}): memory at start {first / MB:.1f} MB, "
                              f"at end {last / MB:.1f} MB, peak {peak / MB:.1f} MB; {how}; "
                              f"ended {run['ended'] or 'not'} with status {run['status']}")
-                if grows:
+                if grows and not self.checked_for_leaks:
                     memory_fail.append(f"run {k}: memory keeps growing ({how})")
+        if self.checked_for_leaks:
+            lines.append("memory: judged by LeakSanitizer at each end (an address-checked build)")
         crashes = [f for f in self.failures if "ended" in f]
         hangs = [f for f in self.failures if f.startswith("hang")]
         lines.append(f"crashes: {len(crashes)}, hangs: {len(hangs)}, sanitizer reports: "
