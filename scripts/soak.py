@@ -432,10 +432,14 @@ class Soak:
         else:
             x = self.rng.randrange(min(cw - 1, 100) if cw > 1 else 0, max(1, cw))
             y = self.rng.randrange(0, max(1, ch))
-        return cx + x, cy + y
+        return self.on_screen(cx + x, cy + y)
 
     def xdo(self, *args):
         self.session._x(["xdotool"] + [str(a) for a in args])
+
+    def on_screen(self, x, y):
+        """A point of a window partly off the screen, brought onto it (where a hand can go)."""
+        return max(0, min(SCREEN[0] - 1, x)), max(0, min(SCREEN[1] - 1, y))
 
     def act_click(self, client):
         where = self.rng.choice(["view", "view", "view", "panel"])
@@ -487,7 +491,7 @@ class Soak:
         reach = 150 if self.rng.random() < 0.85 else 300
         x = wx + self.rng.randrange(1, max(2, min(ww - 1, reach)))
         y = wy + self.rng.randrange(1, bar_height - 1)
-        self.xdo("mousemove", x, y, "click", 1)
+        self.xdo("mousemove", *self.on_screen(x, y), "click", 1)
         popup = None
         deadline = time.monotonic() + 1.0
         while popup is None and time.monotonic() < deadline:
@@ -499,8 +503,8 @@ class Soak:
             self.counts["menu-bar clicks between titles"] += 1
             return
         px, py, pw, ph = self.session.window_geometry(popup)
-        self.xdo("mousemove", px + self.rng.randrange(4, max(5, pw - 4)),
-                 py + self.rng.randrange(2, max(3, ph - 2)))
+        self.xdo("mousemove", *self.on_screen(px + self.rng.randrange(4, max(5, pw - 4)),
+                                              py + self.rng.randrange(2, max(3, ph - 2))))
         time.sleep(0.05)
         self.xdo("click", 1)
         self.last_box_cause = "menu"
@@ -540,6 +544,11 @@ class Soak:
         self.session.resize(*size)
         self.sizes_seen.append(size)
         self.counts["resizes"] += 1
+        # A large window may have gone partly off the screen; it is moved back now and then.
+        if self.rng.random() < 0.3:
+            self.xdo("windowmove", self.session.main_id, self.rng.randrange(0, 400),
+                     self.rng.randrange(0, 300))
+            self.counts["window moves"] += 1
         time.sleep(0.15)
 
     def act_close(self, *_):
@@ -611,6 +620,7 @@ class Soak:
                     if failing >= 20:
                         raise Failure(f"the desktop tools keep failing: {e}")
                 self.sample_memory()
+                self.progress(started)
             self.finish()
         except Failure as e:
             self.failures.append(str(e))
@@ -624,6 +634,17 @@ class Soak:
                 self.pinger.close()
             s.stop()
         return self.report()
+
+    def progress(self, started):
+        """A line on standard error every five minutes, for a long run watched from afar."""
+        now = time.monotonic()
+        if now - getattr(self, "last_progress", started) < 300:
+            return
+        self.last_progress = now
+        samples = self.runs[-1]["samples"] if self.runs else []
+        memory = f", memory {samples[-1][1] / MB:.1f} MB" if samples else ""
+        print(f"soak: {now - started:.0f} s, {self.counts['actions']} actions, "
+              f"{len(self.runs)} run(s){memory}", file=sys.stderr, flush=True)
 
     def finish(self):
         """The close box and "Tak": the program must end with status 0."""
