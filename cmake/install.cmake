@@ -1,26 +1,27 @@
-# Installation: the program with its pictures, a launcher that starts it beside them, the
-# desktop entry and the icon made from the program's own icon resource.
+# Installation: the program, stripped, with its pictures, the desktop entry and the icon made
+# from the program's own icon resource.
 #
-#   <prefix>/bin/poltrax                          launcher (shell)
-#   <prefix>/libexec/poltrax/poltrax              the program
+#   <prefix>/bin/poltrax                          the program
 #   <prefix>/share/poltrax/g001.gif .. g013.gif   the panel pictures
 #   <prefix>/share/applications/poltrax.desktop
-#   <prefix>/share/icons/hicolor/{32x32,64x64}/apps/poltrax.png
+#   <prefix>/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/poltrax.png
 
 include(GNUInstallDirs)
 
-# The icon, drawn from "ProgramIcon" at build time: 32 x 32 as it is, 64 x 64 with each pixel
-# doubled.
+# The icon, with a transparent ground: 32 x 32 as the resource "ProgramIcon" has it, and drawn
+# anew from its shapes at the larger sizes an icon theme asks for.
+add_library(poltrax_icon_art STATIC ${PROJECT_SOURCE_DIR}/packaging/icon_art.cpp)
+target_include_directories(poltrax_icon_art PUBLIC ${PROJECT_SOURCE_DIR}/packaging)
+target_link_libraries(poltrax_icon_art PUBLIC poltrax_user)
 add_executable(poltrax_icon ${PROJECT_SOURCE_DIR}/packaging/icon_png.cpp)
-target_link_libraries(poltrax_icon PRIVATE poltrax_resources poltrax_png)
+target_link_libraries(poltrax_icon PRIVATE poltrax_icon_art poltrax_resources PkgConfig::LIBPNG)
 set_target_properties(poltrax_icon PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 set(poltrax_icon_files)
-foreach(scale 1 2)
-  math(EXPR side "32 * ${scale}")
+foreach(side 32 48 64 128 256)
   set(icon_file ${PROJECT_BINARY_DIR}/icons/${side}x${side}/poltrax.png)
   add_custom_command(OUTPUT ${icon_file}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${side}x${side}
-    COMMAND poltrax_icon ${icon_file} ${scale}
+    COMMAND poltrax_icon ${icon_file} ${side}
     DEPENDS poltrax_icon
     COMMENT "Drawing the ${side} x ${side} icon")
   list(APPEND poltrax_icon_files ${icon_file})
@@ -28,29 +29,36 @@ foreach(scale 1 2)
 endforeach()
 add_custom_target(poltrax_icons ALL DEPENDS ${poltrax_icon_files})
 
-# The launcher finds the program and the pictures relative to itself, so the installed tree can
-# be moved or staged.
-file(RELATIVE_PATH POLTRAX_PROGRAM_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR}
-     /prefix/${CMAKE_INSTALL_LIBEXECDIR}/poltrax/poltrax)
-file(RELATIVE_PATH POLTRAX_PICTURES_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR}
-     /prefix/${CMAKE_INSTALL_DATADIR}/poltrax)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/poltrax.sh ${PROJECT_BINARY_DIR}/launcher/poltrax
-               @ONLY)
-
-install(TARGETS poltrax RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/poltrax)
-install(PROGRAMS ${PROJECT_BINARY_DIR}/launcher/poltrax DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program finds the pictures relative to its own folder (POLTRAX_DATA_FROM_PROGRAM), so
+# the installed tree can be moved or staged. It keeps the folder it was started in, where its
+# file dialogs open and the command line writes.
+install(TARGETS poltrax RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Installed without its debug information, whether or not the install is asked to strip: the
+# build keeps it for the developer, a user has no use for it.
+if(CMAKE_STRIP)
+  install(CODE "
+    set(program \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/poltrax\")
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${program}\"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"could not strip \${program}\")
+    endif()
+  ")
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/pictures/ DESTINATION ${CMAKE_INSTALL_DATADIR}/poltrax
         FILES_MATCHING PATTERN "g[0-9][0-9][0-9].gif")
 
-# The desktop entry names the launcher by its full installed path, since the prefix's bin
+# The desktop entry names the program by its full installed path, since the prefix's bin
 # folder need not be on the desktop's PATH. The prefix is the one given at install time.
 install(CODE "
-  set(launcher \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/poltrax\")
+  set(program \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/poltrax\")
   set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
   file(READ \"${PROJECT_SOURCE_DIR}/packaging/poltrax.desktop\" entry)
-  string(REGEX REPLACE \"\\nExec=[^\\n]*\" \"\\nExec=\${launcher}\" entry \"\${entry}\")
-  string(REGEX REPLACE \"\\nTryExec=[^\\n]*\" \"\\nTryExec=\${launcher}\" entry \"\${entry}\")
+  string(REGEX REPLACE \"\\nExec=[^\\n]*\" \"\\nExec=\${program}\" entry \"\${entry}\")
+  string(REGEX REPLACE \"\\nTryExec=[^\\n]*\" \"\\nTryExec=\${program}\" entry \"\${entry}\")
   message(STATUS \"Installing: \${folder}/poltrax.desktop\")
   file(MAKE_DIRECTORY \"\${folder}\")
   file(WRITE \"\${folder}/poltrax.desktop\" \"\${entry}\")
+  # Listed with the other installed files, so that the manifest removes it too.
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${folder}/poltrax.desktop\")
 ")

@@ -10,7 +10,8 @@ packages=(
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-apps x11-utils libxfixes3 openbox wmctrl python3
+  xvfb xdotool x11-apps x11-utils libxfixes3 openbox wmctrl xclip python3
+  desktop-file-utils
 )
 
 missing=()

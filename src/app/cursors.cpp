@@ -6,3 +6,4 @@ HCURSOR E_Cursor = nullptr;
 HCURSOR L_Cursor = nullptr;
 HCURSOR Dig_Cursor = nullptr;
 HCURSOR Arr_Cursor = nullptr;
+HCURSOR hcursorOld = nullptr;

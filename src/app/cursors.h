@@ -10,3 +10,6 @@ extern HCURSOR E_Cursor;    // field lines
 extern HCURSOR L_Cursor;    // test charge
 extern HCURSOR Dig_Cursor;  // the probe while the right button is held
 extern HCURSOR Arr_Cursor;  // the system arrow, over the panel
+
+// The pointer a long command replaced with the hourglass, while the command runs; null otherwise.
+extern HCURSOR hcursorOld;

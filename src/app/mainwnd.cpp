@@ -21,14 +21,22 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Child(ID_HSCROLL), &TMainWnd::HandleScrollX},
     {ResponseKey::Child(ID_VSCROLL), &TMainWnd::HandleScrollY},
     {ResponseKey::Message(WM_LBUTTONDOWN), &TMainWnd::WMLButtonDown},
+    {ResponseKey::Message(WM_RBUTTONDOWN), &TMainWnd::WMRButtonDown},
+    {ResponseKey::Message(WM_RBUTTONUP), &TMainWnd::WMRButtonUp},
     {ResponseKey::Message(WM_MOUSEMOVE), &TMainWnd::WMMouseMove},
     {ResponseKey::Message(WM_SIZE), &TMainWnd::WMSize},
     {ResponseKey::Message(WM_COMMAND), &TMainWnd::WMCommand},
+    {ResponseKey::Command(CM_FILELOAD), &TMainWnd::CMFileLoad},
+    {ResponseKey::Command(CM_FILESAVE), &TMainWnd::CMFileSave},
     {ResponseKey::Command(CM_ABOUT), &TMainWnd::CMAbout},
     {ResponseKey::Command(CM_QUIT), &TMainWnd::CMQuit},
     {ResponseKey::Command(CM_REMOVEALLQ), &TMainWnd::CMRemoveAllQ},
     {ResponseKey::Command(CM_REMOVELASTQ), &TMainWnd::CMRemoveLastQ},
+    {ResponseKey::Command(CM_AUTOVLINES), &TMainWnd::CMAutoDrawVLines},
+    {ResponseKey::Command(CM_AUTOELINES), &TMainWnd::CMAutoDrawELines},
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
+    {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
+    {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
 };
 
 bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {

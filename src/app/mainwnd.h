@@ -7,6 +7,8 @@
 // 0..99. A client point (cx, cy) lies over canvas point (cx - 100 + ScrollX, cy + ScrollY).
 
 #include <cstdint>
+#include <iosfwd>
+#include <string>
 
 #include "field/ladunek.h"
 #include "panel/display.h"
@@ -29,6 +31,8 @@ constexpr int CM_QUIT = 300;
 constexpr int CM_ABOUT = 301;
 constexpr int CM_FILELOAD = 302;
 constexpr int CM_FILESAVE = 303;
+constexpr int CM_SAVEPICTURE = 304;
+constexpr int CM_COPYPICTURE = 305;
 constexpr int CM_TESTCHARGE = 400;
 
 // Child ids of the scroll bars.
@@ -53,6 +57,8 @@ public:
     void HandleScrollX(RTMessage msg);
     void HandleScrollY(RTMessage msg);
     void WMLButtonDown(RTMessage msg);
+    void WMRButtonDown(RTMessage msg);
+    void WMRButtonUp(RTMessage msg);
     void WMMouseMove(RTMessage msg);
     void WMSize(RTMessage msg) override;
     void WMCommand(RTMessage msg) override;
@@ -60,7 +66,22 @@ public:
     void CMQuit(RTMessage msg);
     void CMRemoveAllQ(RTMessage msg);
     void CMRemoveLastQ(RTMessage msg);
+    void CMAutoDrawELines(RTMessage msg);
     void CMClear(RTMessage msg);
+    void CMAutoDrawVLines(RTMessage msg);
+    // The whole canvas as a picture for other programs: into a PNG file chosen in the save
+    // dialog, or onto the clipboard.
+    void CMSavePicture(RTMessage msg);
+    void CMCopyPicture(RTMessage msg);
+    void CMFileLoad(RTMessage msg);
+    void CMFileSave(RTMessage msg);
+
+    // Replaces the charge table by the charges of a charge file and redraws the canvas; a file
+    // without a count leaves both as they were. Whatever keeps the file from being read whole
+    // is told in a message box naming the file. Returns 1 when every charge was read, else 0.
+    int DataLoad(std::istream& file, const std::string& name);
+    // Writes the charge table as a charge file. Returns 1.
+    int DataSave(std::ostream& file);
 
     // Draws the grid and the axes; clears the canvas to white first when clear is nonzero.
     void MakeGrid(HDC hdc, std::int16_t clear);
@@ -71,6 +92,10 @@ public:
     float GetGlobalV(int x, int y);
     // Traces the equipotential line through the pixel under the client point.
     void DrawVLine(int x, int y);
+    // Fixes the test-charge arrow shown on the screen into the canvas, in red.
+    void StampArrow();
+    // Traces the field line through the client point, both ways, in green into the canvas.
+    void DrawELine(float x, float y);
 
     display Disp[7];              // x, y, V, E, Ex, Ey, progress
     std::int16_t Tool;            // 1 charges, 2 equipotentials, 3 field lines, 4 test charge
@@ -93,6 +118,9 @@ protected:
 
 private:
     void SetToolCursor(int x);
+    void ShowPosition(int x, int y);
+    void ShowProbe(int x, int y);
+    void MoveArrow(int x, int y);
     void RedrawCharges();
     void InvalidateView();
 };

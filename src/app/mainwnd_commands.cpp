@@ -52,9 +52,13 @@ void TMainWnd::WMLButtonDown(RTMessage msg) {
         case 2:
             DrawVLine(x, y);
             break;
+        case 3:
+            DrawELine(static_cast<float>(x), static_cast<float>(y));
+            break;
+        case 4:
+            StampArrow();
+            break;
         default:
-            // Field lines (tool 3) and stamping the test-charge arrow (tool 4) are not part of
-            // this program yet: their clicks do nothing.
             break;
     }
 }
@@ -72,10 +76,6 @@ void TMainWnd::SetToolCursor(int x) {
         // x = 100 is still the panel's edge.
         SetCursor(Arr_Cursor);
     }
-}
-
-void TMainWnd::WMMouseMove(RTMessage msg) {
-    SetToolCursor(static_cast<std::int16_t>(msg.LP_Lo()));
 }
 
 void TMainWnd::CMClear(RTMessage) {

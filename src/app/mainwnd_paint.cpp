@@ -73,6 +73,9 @@ void TMainWnd::Paint(HDC hdc, PAINTSTRUCT&) {
                   kOutsideCanvas);
     }
     BitBlt(hdc, PANEL_WIDTH, 0, ViewW, ViewH, MemDC, ScrollX, ScrollY, SRCCOPY);
+    // A test-charge arrow still recorded as shown is put back over the fresh copy, so the
+    // screen and the record agree and the next move takes it away cleanly.
+    if (OldX != 0 || OldY != 0) XorArrowFigure(HWindow, hdc);
 
     for (auto& readout : Disp) readout.draw(hdc);
     if (Gif[ToolPicture] != nullptr) Gif[ToolPicture]->show(hdc, 0, 0, 10, 340, 80, 80, SRCCOPY);
@@ -93,6 +96,10 @@ void TMainWnd::WMSize(RTMessage msg) {
     // Only ever lowered: a view wider than the canvas makes the offset negative.
     if (ScrollX > CANVAS_SIZE - ViewW) ScrollX = poltrax::low16(CANVAS_SIZE - ViewW);
     if (ScrollY > CANVAS_SIZE - ViewH) ScrollY = poltrax::low16(CANVAS_SIZE - ViewH);
+    // A negative offset left by a larger window would disagree with its bar, which cannot go
+    // below 0, once the view fits in the canvas again: there the view starts at the canvas.
+    if (ViewW <= CANVAS_SIZE && ScrollX < 0) ScrollX = 0;
+    if (ViewH <= CANVAS_SIZE && ScrollY < 0) ScrollY = 0;
     HScroll->SetPosition(ScrollX);
     VScroll->SetPosition(ScrollY);
     // The repaint that follows the resize wipes the test-charge arrow off the screen.

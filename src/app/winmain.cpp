@@ -1,5 +1,10 @@
 #include "app/winmain.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "app/largefont.h"
 #include "app/testapp.h"
 #include "image/gif_table.h"
@@ -11,10 +16,61 @@ const char* const kPictureFiles[13] = {
     "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif",
 };
 
-void LoadPictures() {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool warn_about_pictures = true;
+
+}  // namespace
+
+std::vector<std::filesystem::path> PictureFolders() {
+    std::error_code error;
+    std::vector<fs::path> folders;
+    fs::path here = fs::current_path(error);
+    folders.push_back(error ? fs::path(".") : here);
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path beside = program.parent_path();
+        folders.push_back(beside);
+        folders.push_back((beside / POLTRAX_DATA_FROM_PROGRAM).lexically_normal());
+    }
+    return folders;
+}
+
+std::string LoadPicturesFrom(const std::vector<std::filesystem::path>& folders) {
     for (auto& picture : Gif) picture = new GIFImage;
-    // A picture that cannot be read stays empty and shows nothing; the program goes on.
-    for (int k = 0; k < 13; ++k) Gif[k]->read(kPictureFiles[k]);
+    std::string unread;
+    int unread_count = 0;
+    for (int k = 0; k < 13; ++k) {
+        // The first folder where the file can be read gives it; a picture read nowhere stays
+        // empty and shows nothing, and the program goes on.
+        bool read = false;
+        for (const fs::path& folder : folders) {
+            std::error_code error;
+            const fs::path file = folder / kPictureFiles[k];
+            if (!fs::is_regular_file(file, error)) continue;
+            read = Gif[k]->read(file.c_str()) != 0;
+            if (read) break;
+        }
+        if (read) continue;
+        unread += (unread.empty() ? "" : ", ") + std::string(kPictureFiles[k]);
+        ++unread_count;
+    }
+    if (unread_count == 0) return {};
+    std::string where;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        where += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i].string();
+    return std::string("cannot read the panel ") + (unread_count == 1 ? "picture " : "pictures ") +
+           (unread_count == 13 ? "g001.gif to g013.gif" : unread) + " (looked in " + where +
+           "); the panel is shown without " + (unread_count == 1 ? "it" : "them");
+}
+
+void WarnAboutPictures(bool on) { warn_about_pictures = on; }
+
+void LoadPictures() {
+    const std::string report = LoadPicturesFrom(PictureFolders());
+    if (!report.empty() && warn_about_pictures) std::fprintf(stderr, "poltrax: %s\n", report.c_str());
     CreateFont();
 }
 

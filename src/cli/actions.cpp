@@ -2,10 +2,14 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "app/mainwnd.h"
 #include "cli/shown.h"
+#include "field/probe.h"
 
 namespace {
 
@@ -31,6 +35,19 @@ bool ParsePointCharge(std::string_view text, ActionArguments& out, std::string& 
     return false;
 }
 
+// A file name keeps the meaning it has in the folder the command was given in.
+bool ParseFile(std::string_view text, ActionArguments& out, std::string& reason) {
+    std::error_code error;
+    std::filesystem::path absolute;
+    if (!text.empty()) absolute = std::filesystem::absolute(std::filesystem::path(text), error);
+    if (text.empty() || error) {
+        reason = "expects a file name, not " + Quoted(text);
+        return false;
+    }
+    out.path = absolute.lexically_normal().string();
+    return true;
+}
+
 // The user chooses the charge from the menu and clicks; a charge the menu does not offer is
 // given to the window's NewQ after the +1 command has chosen the tool.
 bool PlayCharge(ActionTarget& target, const ActionArguments& a) {
@@ -43,6 +60,39 @@ bool PlayCharge(ActionTarget& target, const ActionArguments& a) {
 
 bool PlayEquipotential(ActionTarget& target, const ActionArguments& a) {
     target.command(CM_VLINES);
+    return target.click_canvas(a.numbers[0], a.numbers[1]);
+}
+
+// The readouts of a right-button press at the point, which the window shows, as one line.
+bool PlayProbe(ActionTarget& target, const ActionArguments& a) {
+    const int x = a.numbers[0], y = a.numbers[1];
+    if (!target.right_press_canvas(x, y)) return false;
+    TMainWnd& w = target.window();
+    const ProbeReading r = ProbeField([&w](int px, int py) { return w.GetGlobalV(px, py); }, x, y);
+    char line[160];
+    std::snprintf(line, sizeof line, "V=%.9g E=%.9g Ex=%.9g Ey=%.9g", r.V, r.E, r.Ex, r.Ey);
+    target.print(line);
+    return true;
+}
+
+bool PlayMove(ActionTarget& target, const ActionArguments& a) {
+    return target.move_canvas(a.numbers[0], a.numbers[1]);
+}
+
+bool PlayStamp(ActionTarget& target, const ActionArguments&) { return target.click_pointer(); }
+
+// The file command with its dialog answered by the file: whatever the program tells about
+// the file ends the run with that text.
+template <int Command>
+bool PlayFileCommand(ActionTarget& target, const ActionArguments& a) {
+    target.choose_file(a.path);
+    target.command(Command);
+    return true;
+}
+
+// The field-line tool, then a click: its integer client point becomes the line's float start.
+bool PlayFieldLine(ActionTarget& target, const ActionArguments& a) {
+    target.command(CM_ELINES);
     return target.click_canvas(a.numbers[0], a.numbers[1]);
 }
 
@@ -60,11 +110,29 @@ const std::vector<ActionEntry>& Actions() {
          ParsePointCharge, PlayCharge},
         {"--equipotential", "X,Y", "trace the equipotential line through (X, Y)", ParsePoint,
          PlayEquipotential},
+        {"--field-line", "X,Y", "trace the field line through (X, Y), both ways", ParsePoint,
+         PlayFieldLine},
+        {"--auto-field-lines", nullptr, "draw the field lines around every charge, nine per unit of charge",
+         nullptr, PlayCommand<CM_AUTOELINES>},
+        {"--map", nullptr, "paint the potential map over the whole canvas", nullptr,
+         PlayCommand<CM_AUTOVLINES>},
         {"--clear-lines", nullptr, "remove every drawn line, keep the charges", nullptr,
          PlayCommand<CM_CLEAR>},
         {"--remove-last", nullptr, "remove the charge placed last", nullptr,
          PlayCommand<CM_REMOVELASTQ>},
         {"--remove-all", nullptr, "remove every charge", nullptr, PlayCommand<CM_REMOVEALLQ>},
+        {"--probe", "X,Y",
+         "probe with the right button at (X, Y): print V, E, Ex and Ey",
+         ParsePoint, PlayProbe},
+        {"--test-charge", nullptr, "choose the test charge, whose arrow follows the pointer",
+         nullptr, PlayCommand<CM_TESTCHARGE>},
+        {"--move", "X,Y", "move the pointer to (X, Y)", ParsePoint, PlayMove},
+        {"--stamp", nullptr, "click where the pointer is, with the tool chosen", nullptr,
+         PlayStamp},
+        {"--load", "FILE.ped", "load the charges of a charge file, in place of those placed",
+         ParseFile, PlayFileCommand<CM_FILELOAD>},
+        {"--save", "FILE.ped", "save the charges placed so far to a charge file", ParseFile,
+         PlayFileCommand<CM_FILESAVE>},
     };
     return table;
 }

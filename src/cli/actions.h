@@ -11,6 +11,7 @@ class TMainWnd;
 // The values an action's argument was read into.
 struct ActionArguments {
     std::vector<int> numbers;
+    std::string path;  // a file name, made absolute when it was read
 };
 
 // What an action may do to the window while it plays. Everything goes through the window's own
@@ -24,6 +25,18 @@ public:
     // A left click at the client point over canvas point (x, y), queued; false (with the reason
     // given to fail) when that client point cannot be put into a mouse message.
     virtual bool click_canvas(int x, int y) = 0;
+    // A pointer move to the client point over canvas point (x, y), queued; false as above.
+    virtual bool move_canvas(int x, int y) = 0;
+    // A left click where the pointer was last put, queued; false (with the reason given to
+    // fail) when no action has put it anywhere yet.
+    virtual bool click_pointer() = 0;
+    // The right button pressed at the client point over canvas point (x, y), queued, and let go
+    // outside the window, where the program does not hear it; false as for click_canvas.
+    virtual bool right_press_canvas(int x, int y) = 0;
+    // A line for standard output, written once the pictures are.
+    virtual void print(const std::string& line) = 0;
+    // The full path that the program's next file dialog is answered with.
+    virtual void choose_file(const std::string& path) = 0;
     // Stops the run: the reason is shown on standard error and nothing is written.
     virtual void fail(const std::string& reason) = 0;
 };

@@ -56,11 +56,16 @@ void PrintUsage(std::FILE* to) {
         "\n"
         "Outputs (at least one; - as FILE is standard output):\n"
         "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
-        "  --window FILE.png      the whole client area of the 640 x 480 window: panel,\n"
-        "                         readouts, tool picture and view\n"
+        "  --window FILE.png      the 632 x 434 client area of the 640 x 480 window, as the\n"
+        "                         user sees it below the menu bar: panel, readouts, tool\n"
+        "                         picture, view and scroll bars\n"
         "\n"
         "The panel pictures g001.gif .. g013.gif are read from the working folder or, when\n"
-        "they are not there, from the folder the program was installed with.\n"
+        "they are not there, from beside the program or the folder it was installed with;\n"
+        "with --window, a picture read nowhere is named on standard error.\n"
+        "--probe lets the right button go outside the window, as a user may: the readouts\n"
+        "keep its values, and later moves go on probing. Its lines go to standard output\n"
+        "once the pictures are written.\n"
         "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
         "malformed command line, an action the program refused, or a picture that could not\n"
         "be written (no file is then made or changed).\n",
@@ -106,29 +111,6 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
     return std::nullopt;
 }
 
-bool HoldsPictures(const fs::path& folder) {
-    std::error_code error;
-    for (const char* name : kPictureFiles)
-        if (fs::is_regular_file(folder / name, error)) return true;
-    return false;
-}
-
-// The program reads its pictures from the working folder. When they are not there, the
-// folders beside the executable that an installation fills are tried, the installed launcher's
-// folder first.
-std::optional<fs::path> PictureFolder() {
-    std::error_code error;
-    if (HoldsPictures(fs::current_path(error))) return std::nullopt;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    fs::path here = exe.parent_path();
-    for (const fs::path& candidate :
-         {here, here / "../share/poltrax", here / "../../share/poltrax"}) {
-        if (HoldsPictures(candidate)) return candidate.lexically_normal();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -153,19 +135,21 @@ int RunCommandLine(int argc, char** argv) {
         return Refuse("-o and --window name the same file " + Shown(request.window_path));
 
     RenderHost host(std::move(request.steps));
-    std::error_code error;
-    fs::path home = fs::current_path(error);
-    std::optional<fs::path> pictures = PictureFolder();
-    if (pictures && ::chdir(pictures->c_str()) == 0) host.return_to(home);
-
+    // Only the window picture shows the panel: a missing picture matters there alone.
+    WarnAboutPictures(!request.window_path.empty());
+    if (::isatty(STDERR_FILENO)) host.show_progress_on(stderr);
     SetHost(&host);
     WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
     SetHost(nullptr);
-    host.go_home();
+    WarnAboutPictures(true);
 
     if (!host.failure().empty()) return Refuse(host.failure());
     if (!host.finished()) return Refuse("the window ended before the pictures were made");
 
+    // A picture on standard output would be spoilt by the lines printed after it.
+    if ((canvas_target.standard_output || window_target.standard_output) &&
+        !host.printed().empty())
+        return Refuse("the probe's readings go to standard output, which - gives the picture");
     std::vector<Output> outputs;
     for (auto [path, target, picture] :
          {std::tuple(&request.canvas_path, &canvas_target, &host.canvas()),
@@ -178,5 +162,6 @@ int RunCommandLine(int argc, char** argv) {
         outputs.push_back(std::move(output));
     }
     if (auto reason = WriteOutputs(outputs)) return Refuse(*reason);
+    for (const std::string& line : host.printed()) std::printf("%s\n", line.c_str());
     return kDone;
 }

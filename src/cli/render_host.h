@@ -3,8 +3,12 @@
 // Each time the program's message loop runs dry (every message handled, every paint done), the
 // next action is played; after the last one the pictures are taken and the window is closed
 // the way a user closes it, so the program ends through its own shutdown.
+//
+// A long command (the automatic field lines, the potential map) reports its progress on the
+// window's progress readout. When asked to, the host follows that readout while a command runs,
+// reading it each time the program shows something, and draws it as a bar on a terminal.
 
-#include <filesystem>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +25,8 @@ class RenderHost : public HeadlessHost, private ActionTarget {
 public:
     explicit RenderHost(std::vector<PlannedAction> plan);
 
-    // The working folder to go back to once the program has read its pictures at start-up.
-    void return_to(const std::filesystem::path& folder) { home_ = folder; }
-    void go_home();
+    // Draws the progress bar on this terminal; null (the default) draws none.
+    void show_progress_on(std::FILE* terminal) { progress_to_ = terminal; }
 
     // After the run: why it stopped early (empty when it did not), whether every action was
     // played and the pictures taken, and the pictures.
@@ -31,8 +34,11 @@ public:
     bool finished() const { return finished_; }
     const BitmapObject& canvas() const { return canvas_; }
     const BitmapObject& client() const { return client_; }
+    // The lines the actions asked to print, in order.
+    const std::vector<std::string>& printed() const { return printed_; }
 
     bool wait_for_input() override;
+    void present(const BitmapObject& surface, const RECT& changed) override;
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
 
@@ -41,16 +47,31 @@ private:
     TMainWnd& window() override;
     void command(int number) override;
     bool click_canvas(int x, int y) override;
+    bool move_canvas(int x, int y) override;
+    bool click_pointer() override;
+    bool right_press_canvas(int x, int y) override;
+    void print(const std::string& line) override { printed_.push_back(line); }
+    void choose_file(const std::string& path) override;
     void fail(const std::string& reason) override;
 
     void close_window();
+    // The client point over a canvas point, or nothing (the run failed) when it does not fit
+    // a mouse message.
+    std::optional<POINT> client_point(int x, int y, const char* what);
+    void draw_progress(int percent);
+    void clear_progress();
 
     std::vector<PlannedAction> plan_;
     std::size_t next_ = 0;
-    std::optional<std::filesystem::path> home_;
+    std::optional<std::string> chosen_file_;
     std::string failure_;
     bool finished_ = false;
     bool closing_ = false;
     BitmapObject canvas_;
     BitmapObject client_;
+    std::vector<std::string> printed_;
+    std::optional<POINT> pointer_;  // where the last mouse action left the pointer
+    std::FILE* progress_to_ = nullptr;
+    bool in_command_ = false;
+    int progress_shown_ = -1;  // the percent on the bar, -1 while there is none
 };

@@ -1,7 +1,8 @@
 #include "resources/resources.h"
 
-// The program's icon, one hexadecimal digit a pixel into the sixteen colours below: a positive
-// and a negative charge on a dark-grey band, joined by light-grey field lines.
+// The program's icon, one hexadecimal digit a pixel into the sixteen colours below, '.' where
+// the desktop shows through: a positive and a negative charge on a dark-grey band, joined by
+// light-grey field lines.
 const IconResource ProgramIconResource{
     "ProgramIcon",
     {
@@ -11,11 +12,11 @@ const IconResource ProgramIconResource{
         RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
     },
     {
-        "ffffffffffffffffffffffffffffffff",
-        "ffffffffffffffffffffffffffffffff",
-        "ffffffffffffffffffffffffffffffff",
-        "ffffffffffffffffffffffffffffffff",
-        "ffffffffffffffffffffffffffffffff",
+        "................................",
+        "................................",
+        "................................",
+        "................................",
+        "................................",
         "88888888888777888877788888888888",
         "88888888887788888888778888888888",
         "88888888877888888888877888888888",
@@ -38,10 +39,10 @@ const IconResource ProgramIconResource{
         "88888888778888887888887788888888",
         "88888888877888888888877888888888",
         "88888888887788888888778888888888",
-        "ffffffffffffffffffffffffffffffff",
-        "ffffffffffffffffffffffffffffffff",
-        "ffffffffffffffffffffffffffffffff",
-        "ffffffffffffffffffffffffffffffff",
-        "ffffffffffffffffffffffffffffffff",
+        "................................",
+        "................................",
+        "................................",
+        "................................",
+        "................................",
     },
 };

@@ -8,6 +8,8 @@ const MenuResource& MainMenuResource() {
              {
                  {"&Wczytaj położenia ładunków", 302},
                  {"&Zapisz położenia ładunków", 303},
+                 {"Zapisz &rysunek...", 304},
+                 {"Kopiuj rysunek do &schowka", 305},
                  {"", 0},
                  {"&O programie...", 301},
                  {"", 0},

@@ -137,6 +137,43 @@ TEST_F(MainWindowTest, ViewLargerThanTheCanvasGoesNegativeAndStillMapsClicks) {
     EXPECT_EQ(w->Q[0].y, 300);
 }
 
+// Maximised and restored: the offsets the large view left behind are raised to the bars'
+// lowest place, so the view, the bars and the next arrow click agree.
+TEST_F(MainWindowTest, RestoringAfterALargerViewStartsTheViewAtTheCanvasAndTheBars) {
+    const int t = GetSystemMetrics(SM_CXHTHUMB);
+    struct Case {
+        int width, height;          // the large client area
+        int restored_width;         // then this width, 434 high
+        int scroll_x, scroll_y;     // the offsets after restoring
+    } cases[] = {
+        {1280, 1000, 632, 0, 0},    // both negative
+        {1280, 600, 632, 0, 150},   // only the horizontal offset was negative: the other stays
+        {1280, 1000, 900 + t, 0, 0},  // a view exactly as wide as the canvas starts at it too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.restored_width);
+        host.resize(632, 434);
+        host.pump();
+        w->ScrollX = w->ScrollY = 150;
+        host.resize(c.width, c.height);
+        host.pump();
+        ASSERT_LT(w->ScrollX, 0);
+        host.resize(c.restored_width, 434);
+        host.pump();
+        EXPECT_EQ(w->ScrollX, c.scroll_x);
+        EXPECT_EQ(w->ScrollY, c.scroll_y);
+        EXPECT_EQ(host.scroll_bar(true)->position, c.scroll_x);
+        EXPECT_EQ(host.scroll_bar(false)->position, c.scroll_y);
+        // The canvas's top-left corner where the offsets put it, nothing of the outside.
+        EXPECT_EQ(Screen(100, 0), Canvas(c.scroll_x, c.scroll_y));
+        // One arrow step moves on from there, by 50 (where there is room to scroll).
+        host.scroll(false, SB_LINEDOWN);
+        host.pump();
+        EXPECT_EQ(w->ScrollY, c.scroll_y + 50);
+        EXPECT_EQ(Screen(100, 0), Canvas(c.scroll_x, c.scroll_y + 50));
+    }
+}
+
 TEST_F(MainWindowTest, ScrollActionsMoveTheViewBy50) {
     struct Case {
         bool horizontal;

@@ -33,6 +33,7 @@ TEST_F(MainWindowTest, OtherCommandsLeaveToolChargeAndPictureAlone) {
         SCOPED_TRACE(command);
         if (command == 300) host.answer_message_box(IDNO);
         if (command == 301) host.answer_message_box(IDOK);
+        if (command == 302 || command == 303) host.cancel_file_dialog();
         Command(command);
         EXPECT_EQ(w->Tool, 3);
         EXPECT_EQ(w->NewQ, -2);
@@ -59,11 +60,12 @@ TEST_F(MainWindowTest, EveryCommandRepaintsTheToolPicture) {
         MarkScreen(50, 425);
         if (command == 300) host.answer_message_box(IDNO);
         if (command == 301) host.answer_message_box(IDOK);
+        if (command == 302 || command == 303) host.cancel_file_dialog();
         Command(command);
         EXPECT_NE(Screen(10, 340), kSentinel);
         EXPECT_NE(Screen(89, 419), kSentinel);
         EXPECT_NE(Screen(50, 380), kSentinel);
-        const bool whole_window = command == 110 || command == 111 || command == 210;
+        const bool whole_window = command == 110 || command == 111 || command == 201 || command == 210;
         if (whole_window) {
             EXPECT_NE(Screen(50, 425), kSentinel);
         } else {

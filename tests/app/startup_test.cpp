@@ -1,5 +1,10 @@
 // Start-up, the window's construction and layout, and the ways of ending the program.
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +12,7 @@
 #include "fixture.h"
 #include "field/ladunek.h"
 #include "image/gif_table.h"
+#include "image/gifimage.h"
 
 TEST(LargeFontTest, IsBoldTimesTwentyOnePixelsHigh) {
     CreateFont();
@@ -145,4 +151,55 @@ TEST(WinMainTest, EveryWayOfClosingAsksAndYesEndsWithStatusZero) {
     }
     EXPECT_EQ(LargeFont, nullptr);
     for (GIFImage* picture : Gif) EXPECT_EQ(picture, nullptr);
+}
+
+// The panel pictures come from the first folder where each can be read; whatever is read
+// nowhere is named, once, in one line.
+TEST(PicturesTest, AreReadFromTheFirstFolderThatHasThemAndTheRestAreNamedOnce) {
+    namespace fs = std::filesystem;
+    const fs::path pictures = fs::path(POLTRAX_SOURCE_DIR) / "pictures";
+    const fs::path work = fs::temp_directory_path() / ("poltrax-pictures-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "first");
+    fs::create_directories(work / "second");
+    // g001 broken in the first folder and good in the second; g002 only in the first; g003 to
+    // g006 only in the second; the rest nowhere.
+    std::ofstream(work / "first" / "g001.gif") << "not a picture";
+    fs::copy_file(pictures / "g001.gif", work / "second" / "g001.gif");
+    fs::copy_file(pictures / "g002.gif", work / "first" / "g002.gif");
+    for (int k = 3; k <= 6; ++k)
+        fs::copy_file(pictures / kPictureFiles[k - 1], work / "second" / kPictureFiles[k - 1]);
+
+    const std::string report = LoadPicturesFrom({work / "first", work / "second"});
+    for (int k = 0; k < 13; ++k) EXPECT_EQ(Gif[k]->data->dib == nullptr, k >= 6) << kPictureFiles[k];
+    EXPECT_EQ(report,
+              "cannot read the panel pictures g007.gif, g008.gif, g009.gif, g010.gif, g011.gif, "
+              "g012.gif, g013.gif (looked in " + (work / "first").string() + " and " +
+                  (work / "second").string() + "); the panel is shown without them");
+    FreePictures();
+    EXPECT_EQ(LoadPicturesFrom({work / "first", pictures}), "");
+    FreePictures();
+
+    // At start-up from a folder without pictures (nor any beside this test), one line says so.
+    const fs::path before = fs::current_path();
+    fs::create_directories(work / "empty");
+    fs::current_path(work / "empty");
+    testing::internal::CaptureStderr();
+    LoadPictures();
+    const std::string said = testing::internal::GetCapturedStderr();
+    FreePictures();
+    WarnAboutPictures(false);
+    testing::internal::CaptureStderr();
+    LoadPictures();
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    FreePictures();
+    WarnAboutPictures(true);
+    fs::current_path(before);
+    fs::remove_all(work);
+    EXPECT_EQ(said.rfind("poltrax: cannot read the panel pictures g001.gif to g013.gif (looked in ",
+                         0),
+              0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(quiet, "");
 }

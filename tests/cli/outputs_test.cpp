@@ -37,6 +37,16 @@ bool IsPng(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0
 const std::vector<std::string> kLayout = {"--render", "--charge", "300,400,2", "--equipotential",
                                           "340,400"};
 
+// Runs in the pictures' folder, so that a window picture has its panel pictures (and the run
+// says nothing of them). Every name given is absolute.
+Outcome RenderWithPictures(const std::vector<std::string>& args) {
+    fs::path before = fs::current_path();
+    fs::current_path(std::string(POLTRAX_SOURCE_DIR) + "/pictures");
+    Outcome o = Render(args);
+    fs::current_path(before);
+    return o;
+}
+
 std::vector<std::string> WithLayout(const std::vector<std::string>& outputs) {
     std::vector<std::string> args = kLayout;
     args.insert(args.end(), outputs.begin(), outputs.end());
@@ -76,7 +86,7 @@ TEST(Outputs, AFailedRunLeavesEveryFileAsItWasAndMakesNone) {
     };
     for (const Case& c : cases) {
         Put(scratch / "a.png", "earlier");
-        Outcome o = Render(c.args);
+        Outcome o = RenderWithPictures(c.args);
         ExpectRefused(o, c.message, c.what);
         EXPECT_EQ(Contents(scratch / "a.png"), "earlier") << c.what;
         EXPECT_EQ(scratch.names(), (std::vector<std::string>{"a.png", "fifo"})) << c.what;
@@ -240,12 +250,12 @@ TEST(Outputs, OnlyRegularFilesTheUserMayWriteAreReplaced) {
 
 TEST(Outputs, AMinusIsStandardOutput) {
     Scratch scratch("stdout");
-    Outcome file = Render(WithLayout({"-o", scratch / "canvas.png", "--window",
+    Outcome file = RenderWithPictures(WithLayout({"-o", scratch / "canvas.png", "--window",
                                       scratch / "window.png"}));
     ASSERT_EQ(file.status, 0) << file.err;
     for (const char* option : {"-o", "--window"}) {
         std::string other = std::string(option) == "-o" ? "--window" : "-o";
-        Outcome piped = Render(WithLayout({option, "-", other, scratch / "other.png"}));
+        Outcome piped = RenderWithPictures(WithLayout({option, "-", other, scratch / "other.png"}));
         ASSERT_EQ(piped.status, 0) << piped.err;
         EXPECT_EQ(piped.err, "");
         EXPECT_EQ(piped.out, Contents(scratch / (std::string(option) == "-o" ? "canvas.png"
@@ -253,6 +263,12 @@ TEST(Outputs, AMinusIsStandardOutput) {
             << option;
         EXPECT_TRUE(IsPng(Contents(scratch / "other.png")));
     }
+    // The probe's readings would follow the picture on standard output.
+    Outcome mixed = Render(WithLayout({"--probe", "350,400", "-o", "-"}));
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_EQ(mixed.out, "");
+    EXPECT_EQ(mixed.err, "poltrax: the probe's readings go to standard output, which - gives the "
+                         "picture\n");
     EXPECT_FALSE(fs::exists("-"));
     EXPECT_FALSE(fs::exists(scratch / "-"));
 }
@@ -276,7 +292,7 @@ TEST(Outputs, TwoNamesOfOneFileAreRefused) {
         {scratch / "c.png", scratch / "here/d.png", false},
     };
     for (const Case& c : cases) {
-        Outcome o = Render(WithLayout({"-o", c.canvas, "--window", c.window}));
+        Outcome o = RenderWithPictures(WithLayout({"-o", c.canvas, "--window", c.window}));
         std::string what = c.canvas + " and " + c.window;
         if (c.same) {
             EXPECT_EQ(o.status, 2) << what;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/largefont.h"
@@ -23,6 +24,8 @@
 #include "cli/actions.h"
 #include "cli/cli.h"
 #include "command_line.h"
+#include "field/potential.h"
+#include "field/probe.h"
 #include "platform/host/headless/headless_host.h"
 #include "png/png_file.h"
 #include "resources/resources.h"
@@ -54,6 +57,21 @@ std::string Difference(const BitmapObject& have, const BitmapObject& want) {
                 first = text;
             }
     return count == 0 ? std::string() : std::to_string(count) + " pixels differ, " + first;
+}
+
+// Where a window picture differs from the host's client surface, leaving out the scroll bars'
+// strips, which the picture draws and the surface leaves to the bars.
+std::string DifferenceBesideBars(const BitmapObject& picture, const HeadlessHost& host) {
+    BitmapObject surface = *host.surface();
+    if (surface.width != picture.width || surface.height != picture.height)
+        return Difference(picture, surface);
+    for (bool horizontal : {false, true}) {
+        const RECT r = host.scroll_bar(horizontal)->place;
+        for (int y = std::max(0, int(r.top)); y < std::min(surface.height, int(r.bottom)); ++y)
+            for (int x = std::max(0, int(r.left)); x < std::min(surface.width, int(r.right)); ++x)
+                surface.row(y)[x] = picture.row(y)[x];
+    }
+    return Difference(picture, surface);
 }
 
 const std::string kGoldenFolder = std::string(POLTRAX_SOURCE_DIR) + "/tests/cli/golden/";
@@ -128,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {"--charge", "0,0,1", "--charge", "799,400,-1", "--charge", "60,170,2",
                     "--charge", "400,805,-5", "--charge", "-2000,-2000,1"}},
+        // A dipole's automatic field lines, then a clicked line through a +2 charge's field.
+        GoldenCase{"field_lines",
+                   false,
+                   {"--charge", "300,400,1", "--charge", "500,400,-1", "--auto-field-lines",
+                    "--charge", "400,650,2", "--field-line", "330,700"}},
         // The whole window: panel, readouts, labels, tool picture (equipotential) and view.
         GoldenCase{"window",
                    true,
@@ -196,6 +219,11 @@ TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
                           "--equipotential", "380,380", "-o", scratch / "canvas.png", "--window",
                           scratch / "window.png"});
     ASSERT_EQ(o.status, 0) << o.err;
+    // The window picture shows the panel, so the missing pictures are named (a canvas alone,
+    // as in the reference pictures above, says nothing).
+    EXPECT_EQ(o.err.rfind("poltrax: cannot read the panel pictures g001.gif to g013.gif", 0), 0u)
+        << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
 
     HeadlessHost host;
     SetHost(&host);
@@ -227,9 +255,37 @@ TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
 
     BitmapObject canvas = Load(scratch / "canvas.png");
     EXPECT_EQ(Difference(canvas, *w->MemBitmap), "");
+    // The window picture is the client area as a user sees it: the surface, and over the
+    // strips it leaves to the scroll bars, the bars themselves.
     BitmapObject window = Load(scratch / "window.png");
     ASSERT_NE(host.surface(), nullptr);
-    EXPECT_EQ(Difference(window, *host.surface()), "");
+    ASSERT_EQ(window.width, 632);
+    ASSERT_EQ(window.height, 434);
+    EXPECT_EQ(DifferenceBesideBars(window, host), "");
+    const RECT h = host.scroll_bar(true)->place, v = host.scroll_bar(false)->place;
+    long bar_pixels = 0, bar_white = 0;
+    for (const RECT& r : {h, v})
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                ++bar_pixels;
+                bar_white += window.row(y)[x] == RGB(255, 255, 255);
+            }
+    EXPECT_EQ(bar_pixels, 16L * (434 - 16) + 16L * (632 - 100));
+    EXPECT_EQ(bar_white, 0) << "the bars are drawn, not left as the surface's strips";
+    // Each thumb where position 150 puts it. Horizontal: a track of 532 - 2 * 16 = 500 for the
+    // range 0..284, a thumb of 500 * 50 / (284 + 50) = 74 from 16 + 426 * 150 / 284 = 241.
+    // Vertical: a track of 386 for 0..382, a thumb of 44 from 16 + 342 * 150 / 382 = 150.
+    auto along = [&](const RECT& r, int at) {
+        return r.bottom - r.top == 16 ? window.row(r.top + 8)[r.left + at]
+                                      : window.row(r.top + at)[r.left + 8];
+    };
+    const COLORREF thumb = RGB(248, 248, 248), trough = RGB(230, 230, 230);
+    for (auto [bar, first, last] : {std::tuple{h, 241, 314}, std::tuple{v, 150, 193}}) {
+        EXPECT_EQ(along(bar, first - 1), trough);
+        EXPECT_EQ(along(bar, first + 1), thumb);
+        EXPECT_EQ(along(bar, last - 1), thumb);
+        EXPECT_EQ(along(bar, last + 1), trough);
+    }
     EXPECT_EQ(w->NQ, 2);
 
     host.answer_message_box(IDYES);
@@ -280,7 +336,8 @@ TEST(Refusals, StopWithStatusTwoAOneLineMessageAndNoFile) {
         std::string shown;
         for (const std::string& a : c.args) shown += " " + a;
         if (shown.size() > 120) shown = shown.substr(0, 120) + "...";
-        Outcome o = Render(c.args);
+        // Where the panel pictures are, so that only the refusal is said.
+        Outcome o = RenderIn(kPictureFolder, c.args);
         EXPECT_EQ(o.status, 2) << shown;
         std::string want = "poltrax: " + c.message;
         bool prefix = want.size() > 3 && want.compare(want.size() - 3, 3, "...") == 0;
@@ -322,5 +379,85 @@ TEST(Help, ListsEveryActionAndBothOutputs) {
     for (const ActionEntry& entry : Actions())
         EXPECT_NE(o.out.find(std::string("  ") + entry.option), std::string::npos) << entry.option;
     EXPECT_NE(o.out.find("-o FILE.png"), std::string::npos);
-    EXPECT_NE(o.out.find("--window FILE.png"), std::string::npos);
+    EXPECT_NE(o.out.find("--window FILE.png      the 632 x 434 client area"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pointer: moves, stamps and the probe
+
+TEST(Pointer, MovesStampsAndProbesAsTheWindowDoesAndPrintsTheProbe) {
+    Scratch scratch("pointer");
+    Outcome o = RenderIn(scratch.path(),
+                         {"--render", "--charge", "300,400,2", "--charge", "520,330,-3",
+                          "--test-charge", "--move", "340,410", "--stamp", "--move", "300,350",
+                          "--stamp", "--move", "450,300", "--probe", "250,350", "-o",
+                          scratch / "canvas.png", "--window", scratch / "window.png"});
+    ASSERT_EQ(o.status, 0) << o.err;
+
+    HeadlessHost host;
+    SetHost(&host);
+    CreateFont();
+    auto app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
+    app->InitInstance();
+    ASSERT_NE(app->MainWindow, nullptr);
+    auto* w = static_cast<TMainWnd*>(app->MainWindow);
+    host.pump();
+    auto at = [&](int x, int y) { return std::pair{x + PANEL_WIDTH - w->ScrollX, y - w->ScrollY}; };
+    auto play = [&](UINT message, int x, int y) {
+        const auto [cx, cy] = at(x, y);
+        host.mouse(message, cx, cy);
+        host.pump();
+    };
+    auto command = [&](int number) {
+        host.command(number);
+        host.pump();
+    };
+    command(103);  // +2
+    play(WM_LBUTTONDOWN, 300, 400);
+    command(107);  // -3
+    play(WM_LBUTTONDOWN, 520, 330);
+    command(CM_TESTCHARGE);
+    play(WM_MOUSEMOVE, 340, 410);
+    play(WM_LBUTTONDOWN, 340, 410);
+    play(WM_MOUSEMOVE, 300, 350);
+    play(WM_LBUTTONDOWN, 300, 350);
+    play(WM_MOUSEMOVE, 450, 300);
+    play(WM_RBUTTONDOWN, 250, 350);
+
+    EXPECT_EQ(Difference(Load(scratch / "canvas.png"), *w->MemBitmap), "");
+    ASSERT_NE(host.surface(), nullptr);
+    EXPECT_EQ(DifferenceBesideBars(Load(scratch / "window.png"), host), "");
+    // Both arrows were stamped in red, pointing away from the positive charge: right of the
+    // first pointer and above the second.
+    auto red = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += w->MemBitmap->row(y)[x] == RGB(255, 0, 0);
+        return n;
+    };
+    EXPECT_GT(red(345, 395, 500, 470), 20);
+    EXPECT_GT(red(285, 200, 315, 345), 20);
+    EXPECT_EQ(red(200, 345, 290, 385), 0);  // nothing toward the charge
+
+    const ProbeReading r =
+        ProbeField([&](int x, int y) { return GlobalPotential(w->Q, w->NQ, x, y); }, 250, 350);
+    char line[160];
+    std::snprintf(line, sizeof line, "V=%.9g E=%.9g Ex=%.9g Ey=%.9g\n", r.V, r.E, r.Ex, r.Ey);
+    EXPECT_EQ(o.out, line);
+
+    host.answer_message_box(IDYES);
+    app.reset();
+    DeleteFonts();
+    SetHost(nullptr);
+}
+
+TEST(Pointer, StampRefusesWithoutAPointerPosition) {
+    Scratch scratch("stamp");
+    Outcome o = Render({"--render", "--test-charge", "--stamp", "-o", scratch / "out.png"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err,
+              "poltrax: --stamp clicks where the pointer is, but no action has put it anywhere "
+              "yet\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{});
 }

@@ -6,3 +6,10 @@ if(TARGET poltrax)
                    ${CMAKE_CURRENT_LIST_DIR}/golden/window.png)
   set_tests_properties(cli_install PROPERTIES TIMEOUT 120 LABELS install)
 endif()
+
+# The window program without any display to open its window on.
+if(TARGET poltrax AND POLTRAX_QT)
+  add_test(NAME program_without_display
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/no_display_test.sh $<TARGET_FILE:poltrax>)
+  set_tests_properties(program_without_display PROPERTIES TIMEOUT 60)
+endif()

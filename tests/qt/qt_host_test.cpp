@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -298,6 +299,29 @@ TEST_F(QtHostWindow, CloseBoxAsksTheProgramAndLeavesTheWindowOpen) {
     EXPECT_TRUE(frame->isVisible());
 }
 
+TEST_F(QtHostWindow, AReleaseOutsideTheClientAreaDoesNotReachTheProgram) {
+    // The pointer is not captured: Qt hands this widget the release of its press wherever the
+    // pointer is, but the program hears only releases over its client area.
+    const QPoint outside[] = {{-3, 40}, {40, -3}, {client->width() + 5, 40},
+                              {40, client->height()}};
+    for (const QPoint at : outside) {
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton, {60, 40});
+        Mouse(QEvent::MouseButtonRelease, Qt::RightButton, at);
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, {60, 40});
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    }
+    // Pressed again and released inside, the release arrives.
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, {60, 40});
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, {client->width() - 1, 0});
+    Pump();
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_RBUTTONDOWN)).size(), 5u);
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_LBUTTONDOWN)).size(), 4u);
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_LBUTTONUP)).size(), 0u);
+    const auto ups = window->All(ResponseKey::Message(WM_RBUTTONUP));
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(LOWORD(ups[0]->lparam), client->width() - 1);
+}
+
 TEST_F(QtHostWindow, DrawingThroughGetDCReachesTheWidgetAtRelease) {
     HDC dc = GetDC(window->HWindow);
     ASSERT_NE(dc, nullptr);
@@ -397,7 +421,7 @@ TEST_F(QtHostScrollBar, MouseOverTheBarIsTheBarsNotTheWindows) {
     Mouse(QEvent::MouseButtonPress, Qt::RightButton, {5, 50}, widget);
     Mouse(QEvent::MouseButtonRelease, Qt::RightButton, {5, 50}, widget);
     Mouse(QEvent::MouseMove, Qt::NoButton, {299, 50});
-    // A press the program heard keeps its release, wherever the pointer has gone since.
+    // A press the program heard, released over the bar: the release is the bar's too.
     Mouse(QEvent::MouseButtonPress, Qt::RightButton, {299, 60});
     Mouse(QEvent::MouseButtonRelease, Qt::RightButton, {305, 60});
     Pump();
@@ -406,7 +430,7 @@ TEST_F(QtHostScrollBar, MouseOverTheBarIsTheBarsNotTheWindows) {
         if (s.key.kind == ResponseKey::Kind::Message && s.key.value >= WM_MOUSEMOVE &&
             s.key.value <= WM_RBUTTONUP)
             heard.push_back(s.key.value);
-    EXPECT_EQ(heard, (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    EXPECT_EQ(heard, (std::vector<UINT>{WM_MOUSEMOVE, WM_RBUTTONDOWN}));
     const auto moves = window->All(ResponseKey::Message(WM_MOUSEMOVE));
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(LOWORD(moves[0]->lparam), 299);
@@ -466,9 +490,53 @@ TEST_F(QtHostScrollBar, AWheelNotchIsOneFinishedAction) {
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget, &notch);
     Pump();
-    EXPECT_GT(bar->GetPosition(), 150);
+    EXPECT_EQ(bar->GetPosition(), 200) << "one line step, as over the view";
     EXPECT_EQ(bar->GetPosition(), widget->value());
     EXPECT_EQ(Notifications(), 1u);
+}
+
+// The wheel over the client area clicks the bar's arrows: one line step per whole notch, each
+// a finished action of its own.
+TEST_F(QtHostScrollBar, WheelOverTheClientAreaStepsTheVerticalBarByWholeNotches) {
+    struct Case {
+        const char* what;
+        std::vector<int> turns;  // angle deltas in eighths of a degree, one event each
+        Qt::KeyboardModifiers modifiers;
+        int want;
+        std::size_t notifications;
+    } cases[] = {
+        {"one notch toward the user", {-120}, Qt::NoModifier, 200, 1},
+        {"one notch away", {120}, Qt::NoModifier, 100, 1},
+        {"two notches in one event", {-240}, Qt::NoModifier, 250, 2},
+        {"half notches add up", {-60, -60}, Qt::NoModifier, 200, 1},
+        {"turning back starts a new notch", {-60, 120}, Qt::NoModifier, 100, 1},
+        {"clamped at the end", {-120, -120, -120, -120}, Qt::NoModifier, 300, 4},
+        {"with Shift: the horizontal bar, here none", {-120}, Qt::ShiftModifier, 150, 0},
+    };
+    for (const Case& c : cases) {
+        bar->SetPosition(150);
+        Pump();
+        window->seen.clear();
+        for (int turn : c.turns) {
+            QWheelEvent wheel(QPointF(100, 50), QPointF(client->mapToGlobal(QPoint(100, 50))),
+                              QPoint(), QPoint(0, turn), Qt::NoButton, c.modifiers,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(client, &wheel);
+        }
+        Pump();
+        EXPECT_EQ(bar->GetPosition(), c.want) << c.what;
+        EXPECT_EQ(widget->value(), c.want) << c.what;
+        EXPECT_EQ(Notifications(), c.notifications) << c.what;
+    }
+    // A bar with nothing to scroll takes no wheel turns, as it takes no arrow clicks.
+    bar->SetRange(0, 0);
+    Pump();
+    window->seen.clear();
+    QWheelEvent wheel(QPointF(100, 50), QPointF(client->mapToGlobal(QPoint(100, 50))), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(client, &wheel);
+    Pump();
+    EXPECT_EQ(Notifications(), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,8 +564,9 @@ TEST_F(QtHostWindow, MessageBoxesShowPolishButtonsAndReturnTheChoice) {
         int want;
     };
     const Case cases[] = {
-        {MB_YESNO | MB_ICONQUESTION, {"Tak", "Nie"}, "Nie", IDNO},
-        {MB_YESNO | MB_ICONQUESTION, {"Tak", "Nie"}, "Tak", IDYES},
+        // With their access letters (the end-to-end test answers with them).
+        {MB_YESNO | MB_ICONQUESTION, {"&Tak", "&Nie"}, "&Nie", IDNO},
+        {MB_YESNO | MB_ICONQUESTION, {"&Tak", "&Nie"}, "&Tak", IDYES},
         {MB_OK | MB_ICONINFORMATION, {"OK"}, "OK", IDOK},
     };
     for (const Case& c : cases) {
@@ -565,6 +634,136 @@ TEST_F(QtHostWindow, OpenDialogShowsTheProgramsFiltersAndGivesTheFullPath) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(std::string(path), folder.filePath("uklad.ped").toStdString());
     EXPECT_EQ(std::string(title), "uklad.ped");
+}
+
+TEST_F(QtHostWindow, SaveDialogProposesItsNameAddsTheExtensionAndAsksBeforeReplacing) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile existing(folder.filePath("pole.png"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    struct Case {
+        QString typed;      // empty: accept the proposed name
+        bool replace;       // the answer to the question, when one comes
+        std::string want;   // the chosen name, empty for none
+        bool asked;
+    };
+    const Case cases[] = {
+        {"rysunek", false, "rysunek.png", false},
+        {"", true, "pole.png", true},
+        {"", false, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.replace ? " replace" : " keep"));
+        QString proposed;
+        QString shown_folder;
+        bool asked = false;
+        // The user's side, in turn: the dialog, then the question if one comes, then the
+        // dialog again when the file is kept. Stops with the case.
+        QFileDialog* answered = nullptr;
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked = true;
+                if (QAbstractButton* button =
+                        box->button(c.replace ? QMessageBox::Yes : QMessageBox::No))
+                    button->click();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr) return;
+            if (dialog == answered) {
+                if (asked) dialog->reject();  // kept: the dialog stays open, then is cancelled
+                return;
+            }
+            answered = dialog;
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (name != nullptr) proposed = name->text();
+            shown_folder = dialog->directory().absolutePath();
+            if (name != nullptr && !c.typed.isEmpty()) {
+                // Typed by the user: the name field has the focus, which drops the proposal.
+                QApplication::setActiveWindow(dialog);
+                name->setFocus();
+                name->setText(c.typed);
+            }
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        user.start();
+        static const char filter[] = "Rysunki PNG(*.png)\0*.png\0Wszystkie zbiory(*.*)\0*.*\0";
+        char path[4096] = "pole.png";
+        char title[256] = "";
+        OPENFILENAME request;
+        request.hwndOwner = window->HWindow;
+        request.lpstrFilter = filter;
+        request.nFilterIndex = 1;
+        request.lpstrFile = path;
+        request.nMaxFile = sizeof path;
+        request.lpstrFileTitle = title;
+        request.nMaxFileTitle = sizeof title;
+        request.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+        request.lpstrDefExt = "png";
+        const BOOL chosen = GetSaveFileName(&request);
+
+        EXPECT_EQ(proposed, QStringLiteral("pole.png"));
+        EXPECT_EQ(shown_folder, QDir(folder.path()).absolutePath());
+        EXPECT_EQ(asked, c.asked);
+        if (c.want.empty()) {
+            EXPECT_FALSE(chosen);
+        } else {
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(std::string(path), folder.filePath(QString::fromStdString(c.want)).toStdString());
+        }
+    }
+    QDir::setCurrent(previous);
+}
+
+TEST_F(QtHostWindow, ClipboardGetsThePictureAsAnImage) {
+    BitmapObject picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.bits = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 0, 255), RGB(1, 2, 3),
+                    RGB(255, 255, 255), RGB(0, 0, 0)};
+    ASSERT_TRUE(CurrentHost().set_clipboard_image(picture));
+    const QImage got = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(got.size(), QSize(3, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const COLORREF want = picture.row(y)[x];
+            EXPECT_EQ(got.pixel(x, y),
+                      qRgb(GetRValue(want), GetGValue(want), GetBValue(want)))
+                << x << "," << y;
+        }
+}
+
+// A long command presents from inside its handler and does not return to the loop for a long
+// time: Qt's own work goes on at each present, the program's messages wait for the handler.
+TEST_F(QtHostWindow, PresentingInsideAHandlerLetsQtWorkButHandlesNoMessageEarly) {
+    bool timer_ran = false;
+    QTimer::singleShot(0, client, [&] { timer_ran = true; });
+    PostMessage(window->HWindow, WM_COMMAND, 200, 0);
+    const QSize before = client->size();
+    frame->resize(frame->width() + 20, frame->height());
+
+    HDC dc = GetDC(window->HWindow);
+    SetPixel(dc, 3, 4, RGB(255, 0, 0));
+    ReleaseDC(window->HWindow, dc);
+
+    EXPECT_TRUE(timer_ran);
+    EXPECT_EQ(client->grab().toImage().pixel(3, 4), qRgb(255, 0, 0));
+    // The new size has its surface, but the program hears of it after the handler, as of the
+    // command posted before.
+    EXPECT_EQ(client->size(), before + QSize(20, 0));
+    EXPECT_EQ(HostSurface(window->HWindow)->width, before.width() + 20);
+    EXPECT_TRUE(window->All(ResponseKey::Message(WM_COMMAND)).empty());
+    EXPECT_TRUE(window->All(ResponseKey::Message(WM_SIZE)).empty());
+    Pump();
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_COMMAND)).size(), 1u);
+    EXPECT_FALSE(window->All(ResponseKey::Message(WM_SIZE)).empty());
 }
 
 }  // namespace

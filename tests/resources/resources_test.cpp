@@ -57,7 +57,7 @@ TEST(Cursors, CrossHairsRunThroughTheHotSpot) {
     }
 }
 
-TEST(Icon, SixteenColoursOneDigitAPixel) {
+TEST(Icon, SixteenColoursOneDigitAPixelOnATransparentGround) {
     ASSERT_EQ(ProgramInstance()->icons.size(), 1u);
     const IconResource* icon = ProgramInstance()->icons[0];
     EXPECT_STREQ(icon->name, "ProgramIcon");
@@ -66,11 +66,18 @@ TEST(Icon, SixteenColoursOneDigitAPixel) {
         ASSERT_NE(icon->rows[y], nullptr);
         ASSERT_EQ(std::strlen(icon->rows[y]), 32u) << "row " << y;
         for (int x = 0; x < 32; ++x) {
+            if (icon->rows[y][x] == '.') continue;
             const char* digits = "0123456789abcdef";
             const char* at = std::strchr(digits, icon->rows[y][x]);
             ASSERT_NE(at, nullptr) << x << "," << y;
             used.insert(icon->palette[at - digits]);
         }
+    }
+    // The band across the middle is the picture; above and below it the desktop shows.
+    for (int x = 0; x < 32; ++x) {
+        EXPECT_EQ(icon->rows[0][x], '.');
+        EXPECT_EQ(icon->rows[31][x], '.');
+        EXPECT_NE(icon->rows[16][x], '.');
     }
     for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128),
                             RGB(192, 192, 192)})
@@ -90,6 +97,8 @@ TEST(Menu, MatchesTheProgramsCommands) {
         {"&Plik",
          {{"&Wczytaj położenia ładunków", 302},
           {"&Zapisz położenia ładunków", 303},
+          {"Zapisz &rysunek...", 304},
+          {"Kopiuj rysunek do &schowka", 305},
           {"", 0},
           {"&O programie...", 301},
           {"", 0},

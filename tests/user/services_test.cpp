@@ -82,6 +82,69 @@ TEST_F(WindowTest, APathLongerThanTheBufferIsRefusedWhole) {
     EXPECT_STREQ(short_buffer.file, "");
 }
 
+TEST_F(WindowTest, SaveDialogOffersTheBuffersNameItsExtensionAndTheOverwriteQuestion) {
+    host.answer_file_dialog("/tmp/pole.png");
+    host.answer_file_dialog("/tmp/pole.png");
+    Dialog save;
+    std::strcpy(save.file, "pole.png");
+    save.ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    save.ofn.lpstrDefExt = "png";
+    ASSERT_TRUE(GetSaveFileName(&save.ofn));
+    const FileDialogRequest& asked = host.file_dialogs().at(0);
+    EXPECT_EQ(asked.proposed_name, "pole.png");
+    EXPECT_EQ(asked.default_extension, "png");
+    EXPECT_TRUE(asked.confirm_overwrite);
+
+    // An empty buffer proposes nothing; the question is only ever asked before saving.
+    Dialog open;
+    open.file[0] = '\0';
+    open.ofn.Flags |= OFN_OVERWRITEPROMPT;
+    ASSERT_TRUE(GetOpenFileName(&open.ofn));
+    EXPECT_EQ(host.file_dialogs().at(1).proposed_name, "");
+    EXPECT_EQ(host.file_dialogs().at(1).default_extension, "");
+    EXPECT_FALSE(host.file_dialogs().at(1).confirm_overwrite);
+}
+
+TEST_F(WindowTest, ClipboardTakesAFreeBitmapWhileOpenAndKeepsIt) {
+    HBITMAP picture = CreateCompatibleBitmap(nullptr, 3, 2);
+    picture->bits = {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), 0, 0xFFFFFF, RGB(255, 0, 0)};
+    // Closed: nothing is taken.
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, picture), nullptr);
+    EXPECT_FALSE(EmptyClipboard());
+    EXPECT_FALSE(CloseClipboard());
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_FALSE(OpenClipboard(nullptr));  // already open
+    EXPECT_TRUE(EmptyClipboard());
+    // Only a bitmap in the bitmap format, and not one a context is drawing into.
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, pen), nullptr);
+    EXPECT_EQ(SetClipboardData(CF_BITMAP + 1, picture), nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP previous = SelectObject(dc, picture);
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, picture), nullptr);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    EXPECT_TRUE(host.clipboard_images().empty());
+
+    // A desktop that refuses leaves the bitmap the caller's.
+    host.set_clipboard_works(false);
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, picture), nullptr);
+    host.set_clipboard_works(true);
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, picture), picture);
+    EXPECT_TRUE(CloseClipboard());
+    ASSERT_EQ(host.clipboard_images().size(), 1u);
+    EXPECT_EQ(host.clipboard_images()[0].width, 3);
+    EXPECT_EQ(host.clipboard_images()[0].height, 2);
+    EXPECT_EQ(host.clipboard_images()[0].bits, picture->bits);
+
+    // Emptying it again releases the picture it held.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(EmptyClipboard());
+    EXPECT_TRUE(CloseClipboard());
+    DeleteObject(pen);
+}
+
 namespace {
 const CursorResource kCursor{100, 10, 9, {}};
 const IconResource kIcon{"ProgramIcon", {}, {}};

@@ -23,6 +23,9 @@ struct FileDialogRequest {
     std::string initial_dir;      // empty: the current folder
     bool file_must_exist = false;
     bool path_must_exist = false;
+    std::string proposed_name;    // the name the dialog offers first; empty offers none
+    std::string default_extension;  // without its dot, added to a name typed without one
+    bool confirm_overwrite = false;  // ask before an existing file is chosen to be replaced
     std::string chosen_path;      // out: the full path
 };
 
@@ -42,6 +45,12 @@ public:
     virtual void set_cursor(HCURSOR cursor) = 0;
     virtual int message_box(const std::string& text, const std::string& caption, UINT style) = 0;
     virtual bool file_dialog(FileDialogRequest& request) = 0;
+    // Puts a copy of the picture on the desktop's clipboard as an image, for other programs to
+    // paste. False when it could not; a host without a desktop has no clipboard.
+    virtual bool set_clipboard_image(const BitmapObject& picture) {
+        (void)picture;
+        return false;
+    }
 
     // Scroll bars: child controls of the main window, placed and ranged by the program.
     virtual HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) = 0;

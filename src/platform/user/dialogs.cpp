@@ -37,6 +37,12 @@ BOOL RunFileDialog(OPENFILENAME* dialog, bool save) {
     request.initial_dir = dialog->lpstrInitialDir ? dialog->lpstrInitialDir : "";
     request.file_must_exist = (dialog->Flags & OFN_FILEMUSTEXIST) != 0;
     request.path_must_exist = (dialog->Flags & OFN_PATHMUSTEXIST) != 0;
+    request.confirm_overwrite = save && (dialog->Flags & OFN_OVERWRITEPROMPT) != 0;
+    // The file-name buffer comes in with the name to propose, when it holds one.
+    if (dialog->lpstrFile && dialog->nMaxFile > 0)
+        request.proposed_name.assign(dialog->lpstrFile,
+                                     strnlen(dialog->lpstrFile, dialog->nMaxFile));
+    if (dialog->lpstrDefExt) request.default_extension = dialog->lpstrDefExt;
 
     if (!CurrentHost().file_dialog(request)) return FALSE;
     const std::string& path = request.chosen_path;

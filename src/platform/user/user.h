@@ -22,7 +22,8 @@ struct CursorResource {
     const char* rows[32];
 };
 
-// A 32 x 32 sixteen-colour icon, one hexadecimal digit a pixel (an index into palette).
+// A 32 x 32 sixteen-colour icon, one hexadecimal digit a pixel (an index into palette), or '.'
+// for a transparent pixel.
 struct IconResource {
     const char* name;
     COLORREF palette[16];
@@ -269,6 +270,7 @@ constexpr int IDNO = 7;
 // Modal; returns the button chosen. Texts are UTF-8.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
@@ -289,9 +291,23 @@ struct OPENFILENAME {
     const char* lpstrInitialDir = nullptr;
     const char* lpstrTitle = nullptr;
     DWORD Flags = 0;
-    const char* lpstrDefExt = nullptr;
+    const char* lpstrDefExt = nullptr;  // added to a name typed without an extension
 };
 
 // Modal; TRUE with the chosen path in lpstrFile, FALSE when cancelled.
 BOOL GetOpenFileName(OPENFILENAME* dialog);
 BOOL GetSaveFileName(OPENFILENAME* dialog);
+
+// ---------------------------------------------------------------------------------------------
+// The clipboard, shared with the other programs of the desktop. Open it, empty it (which drops
+// what it held), put the data on it, close it. Only pictures are taken: CF_BITMAP with
+// a bitmap that no context has selected. From then on the clipboard owns the bitmap and deletes
+// it when it is emptied again; SetClipboardData returns null when the desktop refused the
+// picture, and the bitmap then stays the caller's.
+
+constexpr UINT CF_BITMAP = 2;
+
+BOOL OpenClipboard(HWND owner);
+BOOL EmptyClipboard();
+HGDIOBJ SetClipboardData(UINT format, HGDIOBJ data);
+BOOL CloseClipboard();

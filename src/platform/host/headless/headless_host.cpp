@@ -174,6 +174,12 @@ bool HeadlessHost::file_dialog(FileDialogRequest& request) {
     return true;
 }
 
+bool HeadlessHost::set_clipboard_image(const BitmapObject& picture) {
+    if (!clipboard_works_) return false;
+    clipboard_.push_back(picture);
+    return true;
+}
+
 HostScrollBar* HeadlessHost::create_scroll_bar(HWND window, bool horizontal) {
     auto bar = std::make_unique<ScrollBar>();
     bar->window = window;

@@ -61,6 +61,8 @@ public:
     void answer_message_box(int button) { box_answers_.push_back(button); }
     void answer_file_dialog(const std::string& path) { dialog_answers_.emplace_back(path); }
     void cancel_file_dialog() { dialog_answers_.emplace_back(std::nullopt); }
+    // Whether pictures put on the clipboard are taken (they are unless told otherwise).
+    void set_clipboard_works(bool works) { clipboard_works_ = works; }
     // Input for a running loop: each action runs when the loop has nothing left to do.
     void later(std::function<void()> action) { script_.push_back(std::move(action)); }
 
@@ -100,6 +102,8 @@ public:
     void clear_presents() { presents_.clear(); }
     const std::vector<MessageBoxRecord>& message_boxes() const { return boxes_; }
     const std::vector<FileDialogRequest>& file_dialogs() const { return dialogs_; }
+    // Every picture the clipboard took, in order; the last is what a paste would give.
+    const std::vector<BitmapObject>& clipboard_images() const { return clipboard_; }
     const ScrollBar* scroll_bar(bool horizontal) const;
     std::optional<int> quit_status() const { return quit_status_; }
     std::size_t unanswered_message_boxes() const { return box_answers_.size(); }
@@ -114,6 +118,7 @@ public:
     void set_cursor(HCURSOR cursor) override;
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
+    bool set_clipboard_image(const BitmapObject& picture) override;
     HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
     void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
     void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
@@ -143,6 +148,8 @@ private:
     std::deque<std::optional<std::string>> dialog_answers_;
     std::vector<MessageBoxRecord> boxes_;
     std::vector<FileDialogRequest> dialogs_;
+    bool clipboard_works_ = true;
+    std::vector<BitmapObject> clipboard_;
     std::vector<std::unique_ptr<ScrollBar>> bars_;
     std::deque<std::function<void()>> script_;
     std::optional<int> quit_status_;

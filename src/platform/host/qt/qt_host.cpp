@@ -1,7 +1,29 @@
 #include "platform/host/qt/qt_host.h"
 
+// Keeping the window alive while the program is busy.
+//
+// The program runs on Qt's thread, one message at a time, and a long command (the automatic
+// field lines, the potential map) computes inside one message for seconds without returning to
+// the loop. Meanwhile the desktop still expects the window to repaint itself when it is
+// uncovered and to answer the window manager's pings (_NET_WM_PING), or it offers to kill the
+// program as "not responding". So whenever the program presents pixels while it is not waiting
+// for input, which such a command does at least once per step of its progress readout, the
+// host lets Qt handle what it has queued with user input excluded:
+//   - expose events repaint the client widget from the picture last presented;
+//   - pings and other messages of the window manager are answered by Qt itself;
+//   - mouse buttons, moves, keys (the menu bar's among them) and the window manager's close
+//     requests stay in Qt's queue, and reach the program, in their order, when it next waits;
+//   - the session manager's socket is left alone too, as its question needs the program.
+// Nothing of the program's own queue is handled early: what a widget posts meanwhile (a resize
+// by the window manager, which gets its new surface at once as the window layer allows at any
+// time, posts WM_SIZE) waits there behind the running message. The picture itself reaches the
+// screen at once by a synchronous repaint of the changed rectangle, so readouts and the busy
+// picture show as they change.
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBitmap>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
@@ -25,9 +47,12 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -68,13 +93,17 @@ int HexDigit(char c) {
 }
 
 QIcon IconImage(const IconResource& picture) {
-    QImage image(32, 32, QImage::Format_RGB32);
+    QImage image(32, 32, QImage::Format_ARGB32);
     for (int y = 0; y < 32; ++y) {
         const char* row = picture.rows[y] != nullptr ? picture.rows[y] : "";
         const std::size_t length = std::strlen(row);
         for (int x = 0; x < 32; ++x) {
-            const COLORREF colour =
-                picture.palette[static_cast<std::size_t>(x) < length ? HexDigit(row[x]) : 0];
+            const char digit = static_cast<std::size_t>(x) < length ? row[x] : '0';
+            if (digit == '.') {
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+                continue;
+            }
+            const COLORREF colour = picture.palette[HexDigit(digit)];
             image.setPixel(x, y, qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
         }
     }
@@ -101,11 +130,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { Mouse(event, true); }
     void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Mouse(QMouseEvent* event, bool down);
     QtHost& host_;
-    // The program heard the press of this button, so it hears its release too.
+    // The program heard the press of this button; its release is heard where it is over the
+    // client area.
     bool heard_left_ = false;
     bool heard_right_ = false;
 };
@@ -146,6 +177,7 @@ public:
     void set_cursor(HCURSOR cursor) override;
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
+    bool set_clipboard_image(const BitmapObject& picture) override;
     HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
     void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
     void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
@@ -168,6 +200,9 @@ public:
     }
     void FitFrame();
     void ScrollActionEnded(QScrollBar* widget);
+    // Wheel turns over the client area, or over one of the bars: whole notches scroll by the
+    // bar's line step. False when no bar takes them.
+    bool Wheel(QWheelEvent* event, const QScrollBar* over = nullptr);
 
 private:
     void MakeMenuBar(const MenuResource& menu);
@@ -175,6 +210,7 @@ private:
     void ScrollAction(HostScrollBar& bar, int action);
     QCursor CursorFor(HCURSOR cursor);
     void SetOverride(bool wait);
+    void KeepAlive();
 
     std::unique_ptr<QApplication> app_;
     HWND main_ = nullptr;
@@ -188,6 +224,26 @@ private:
     HCURSOR current_cursor_ = nullptr;
     bool wait_override_ = false;
     bool session_agreed_ = false;
+    // Eighths of a degree turned since the last whole notch, vertical and horizontal.
+    int wheel_rest_[2] = {0, 0};
+    // Qt event loops the host runs itself (waiting for input, a modal box or dialog): events
+    // are handled there as usual, and presents from inside them need no help.
+    int own_loops_ = 0;
+    bool keeping_alive_ = false;
+    // User input may have been held back since the host last waited.
+    bool input_held_ = false;
+};
+
+// Counts one of the host's own Qt event loops for as long as it runs.
+class OwnLoop {
+public:
+    explicit OwnLoop(int& depth) : depth_(depth) { ++depth_; }
+    ~OwnLoop() { --depth_; }
+    OwnLoop(const OwnLoop&) = delete;
+    OwnLoop& operator=(const OwnLoop&) = delete;
+
+private:
+    int& depth_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -233,9 +289,12 @@ void ClientWidget::Mouse(QMouseEvent* event, bool down) {
         *heard = childAt(at) == nullptr;
         if (!*heard) return;
     } else {
-        // A release goes with the press the program heard, wherever the pointer is now.
+        // The program does not capture the pointer: a release reaches it only over its own
+        // client area, and only for a press it heard. Qt hands the release of a press made here
+        // to this widget wherever the pointer is; one outside, or over a scroll bar, is dropped.
         if (!*heard) return;
         *heard = false;
+        if (!rect().contains(at) || childAt(at) != nullptr) return;
     }
     host_.Mouse(message, at);
 }
@@ -247,6 +306,13 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (!rect().contains(at) || childAt(at) != nullptr) return;
     host_.Mouse(WM_MOUSEMOVE, at);
+}
+
+void ClientWidget::wheelEvent(QWheelEvent* event) {
+    if (host_.Wheel(event))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWidget::closeEvent(QCloseEvent* event) {
@@ -271,6 +337,11 @@ bool MainWidget::event(QEvent* event) {
 }
 
 bool ScrollEndFilter::eventFilter(QObject* watched, QEvent* event) {
+    // A wheel notch over a bar steps it as over the view, one line a notch.
+    if (event->type() == QEvent::Wheel) {
+        auto* bar = qobject_cast<QScrollBar*>(watched);
+        if (bar != nullptr && host_.Wheel(static_cast<QWheelEvent*>(event), bar)) return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Wheel) {
         auto* bar = qobject_cast<QScrollBar*>(watched);
         // Queued, so that the bar has handled the release (which finishes a drag) first.
@@ -284,8 +355,47 @@ bool ScrollEndFilter::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Host
 
+// What Qt says while the application object is made: held back, so that a desktop that cannot
+// be reached ends the program with one line of ours instead of Qt's text and an abort.
+struct StartupMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+std::vector<StartupMessage>* startup_messages = nullptr;
+
+void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        // No platform could be opened: nothing to show the window on.
+        const char* display = std::getenv("DISPLAY");
+        if (display != nullptr && display[0] != '\0')
+            std::fprintf(stderr, "poltrax: cannot open the display %s; poltrax --render makes "
+                                 "the pictures without one (see --help)\n", display);
+        else
+            std::fprintf(stderr, "poltrax: no display to open the window on; poltrax --render "
+                                 "makes the pictures without one (see --help)\n");
+        std::fflush(stderr);
+        std::_Exit(2);
+    }
+    if (startup_messages != nullptr)
+        startup_messages->push_back({type, QByteArray(context.file), QByteArray(context.function),
+                                     QByteArray(context.category), context.line, text});
+}
+
 QtHost::QtHost(int& argc, char** argv) {
+    std::vector<StartupMessage> held;
+    startup_messages = &held;
+    const QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
     app_ = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    startup_messages = nullptr;
+    for (const StartupMessage& m : held) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
     // Only the client area needs a desktop window of its own; the menu bar beside it need not.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // One look everywhere, so the scroll-bar thickness and the menu bar do not depend on the
@@ -296,6 +406,12 @@ QtHost::QtHost(int& argc, char** argv) {
     QObject::connect(app_.get(), &QGuiApplication::commitDataRequest, app_.get(),
                      [this](QSessionManager& manager) {
                          if (main_ == nullptr || !manager.allowsInteraction()) return;
+                         // Never while a command runs: the question would be answered in the
+                         // middle of it. The session stays; it can be ended again afterwards.
+                         if (keeping_alive_) {
+                             manager.cancel();
+                             return;
+                         }
                          const LRESULT may_end = SendMessage(main_, WM_QUERYENDSESSION, 0, 0);
                          manager.release();
                          session_agreed_ = may_end != 0;
@@ -442,6 +558,16 @@ void QtHost::present(const BitmapObject& surface, const RECT& changed) {
     if (client_->isVisible())
         client_->repaint(
             QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    KeepAlive();
+}
+
+void QtHost::KeepAlive() {
+    if (own_loops_ > 0 || keeping_alive_ || window_ == nullptr) return;
+    keeping_alive_ = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+    keeping_alive_ = false;
+    input_held_ = true;
 }
 
 void QtHost::Mouse(UINT message, QPoint at) {
@@ -519,8 +645,9 @@ int QtHost::message_box(const std::string& text, const std::string& caption, UIN
     int second_id = IDOK;
     switch (style & 0x0Fu) {
         case MB_YESNO:
-            first = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
-            second = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+            // With their access letters, as a desktop's own question boxes have them.
+            first = box.addButton(QStringLiteral("&Tak"), QMessageBox::YesRole);
+            second = box.addButton(QStringLiteral("&Nie"), QMessageBox::NoRole);
             first_id = IDYES;
             second_id = IDNO;
             break;
@@ -537,6 +664,7 @@ int QtHost::message_box(const std::string& text, const std::string& caption, UIN
     }
     box.setDefaultButton(first);
     box.setEscapeButton(second != nullptr ? second : first);
+    const OwnLoop loop(own_loops_);
     box.exec();
     if (box.clickedButton() == first) return first_id;
     if (second != nullptr) return second_id;
@@ -572,12 +700,17 @@ bool QtHost::file_dialog(FileDialogRequest& request) {
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(request.file_must_exist ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
     }
+    if (!request.default_extension.empty())
+        dialog.setDefaultSuffix(FromUtf8(request.default_extension));
+    // Offered before the dialog is shown: once it is visible Qt no longer takes a name.
+    if (!request.proposed_name.empty()) dialog.selectFile(FromUtf8(request.proposed_name));
+    const OwnLoop loop(own_loops_);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
@@ -590,6 +723,30 @@ bool QtHost::file_dialog(FileDialogRequest& request) {
         if (shown == FromUtf8(request.filters[i].first) ||
             shown == filters[static_cast<qsizetype>(i)])
             request.filter_index = static_cast<int>(i) + 1;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+bool QtHost::set_clipboard_image(const BitmapObject& picture) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || picture.width <= 0 || picture.height <= 0) return false;
+    QImage image(picture.width, picture.height, QImage::Format_RGB888);
+    if (image.isNull()) return false;
+    for (int y = 0; y < picture.height; ++y) {
+        const COLORREF* from = picture.row(y);
+        uchar* to = image.scanLine(y);
+        for (int x = 0; x < picture.width; ++x, ++from, to += 3) {
+            to[0] = GetRValue(*from);
+            to[1] = GetGValue(*from);
+            to[2] = GetBValue(*from);
+        }
+    }
+    // The desktop asks this process for the picture whenever another program pastes it (as
+    // image/png among others), for as long as the program runs or until something else is
+    // copied; a clipboard manager keeps it beyond that.
+    clipboard->setImage(image, QClipboard::Clipboard);
     return true;
 }
 
@@ -654,6 +811,38 @@ void QtHost::ScrollActionEnded(QScrollBar* widget) {
     }
 }
 
+bool QtHost::Wheel(QWheelEvent* event, const QScrollBar* over) {
+    // Over a bar, that bar. Elsewhere, with Shift or a wheel that turns sideways, the
+    // horizontal bar; else the vertical one.
+    const QPoint delta = event->angleDelta();
+    bool horizontal = (event->modifiers() & Qt::ShiftModifier) || delta.x() != 0;
+    const int turned = delta.x() != 0 ? delta.x() : delta.y();
+    HostScrollBar* bar = nullptr;
+    for (auto& b : bars_) {
+        if (over != nullptr ? b->widget == over
+                            : b->horizontal == horizontal && b->widget != nullptr)
+            bar = b.get();
+    }
+    if (bar != nullptr) horizontal = bar->horizontal;
+    // A bar with nothing to scroll takes no clicks on its arrows, nor wheel turns.
+    if (bar == nullptr || bar->high <= bar->low || turned == 0) return false;
+    int& rest = wheel_rest_[horizontal ? 1 : 0];
+    if ((rest < 0) != (turned < 0)) rest = 0;  // turned back: start a new notch
+    rest += turned;
+    constexpr int kNotch = 120;
+    const int notches = rest / kNotch;
+    rest -= notches * kNotch;
+    if (notches == 0) return true;
+    // Each notch is one arrow click: away from the user (a positive turn) up or left.
+    const UINT message = horizontal ? WM_HSCROLL : WM_VSCROLL;
+    const WPARAM code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        PostMessage(bar->window, message, code, bar->position);
+        PostMessage(bar->window, message, SB_ENDSCROLL, bar->position);
+    }
+    return true;
+}
+
 void QtHost::move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) {
     if (bar == nullptr) return;
     bar->geometry = QRect(x, y, std::max(0, width), std::max(0, height));
@@ -702,6 +891,14 @@ int QtHost::scroll_bar_thickness() const {
 bool QtHost::wait_for_input() {
     if (window_ == nullptr) return false;
     // Sleeps until the desktop has something; the widgets' handlers post it as messages.
+    const OwnLoop loop(own_loops_);
+    // Input held back during a command is already read from the desktop: nothing new may come
+    // to wake the wait for it, so the event loop is woken to deliver it first.
+    if (input_held_) {
+        input_held_ = false;
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
+    }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return window_ != nullptr;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop host on Qt 6: a real top-level window with the program's menu bar, the client
 // surface shown in a widget, native scroll bars, message boxes and file dialogs, and the
-// program's cursors and icon. Only this folder includes Qt headers.
+// program's cursors and icon. Only this folder includes Qt headers. While the program computes
+// inside one message, the host keeps the window alive on the desktop and holds the user's input
+// for afterwards (qt_host.cpp tells how).
 
 #include <memory>
 

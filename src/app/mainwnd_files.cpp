@@ -1,0 +1,99 @@
+// The charge-file commands: choosing a file, loading the charge table from it and saving the
+// table to it.
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/mainwnd.h"
+#include "files/charge_file.h"
+#include "files/file_dialog.h"
+#include "files/file_messages.h"
+#include "files/replace_file.h"
+
+namespace {
+
+// The chosen path must fit whole: a longer one would make the dialog give nothing at all. The
+// title and the filter keep the classic 256 bytes.
+constexpr std::size_t kPathSize = 4096;
+constexpr std::size_t kTextSize = 256;
+
+struct DialogBuffers {
+    char file[kPathSize];
+    char title[kTextSize];
+    char filter[kTextSize];
+    OPENFILENAME dialog;
+
+    void Setup(HWND owner, FileDialogUse use) {
+        SetupFileDialog(owner, dialog, file, sizeof file, title, sizeof title, filter,
+                        sizeof filter, use);
+    }
+};
+
+void Tell(HWND owner, const std::string& text, const char* caption) {
+    MessageBox(owner, text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+void TMainWnd::CMFileLoad(RTMessage) {
+    DialogBuffers buffers;
+    buffers.Setup(HWindow, FileDialogUse::Open);
+    if (!GetOpenFileName(&buffers.dialog)) return;
+    const std::string name = buffers.file;
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) {
+        Tell(HWindow, OpenFailure(name, EISDIR), kFileErrorCaption);
+    } else {
+        errno = 0;
+        std::ifstream file(name, std::ios::binary);
+        if (!file.is_open())
+            Tell(HWindow, OpenFailure(name, errno), kFileErrorCaption);
+        else
+            DataLoad(file, name);
+    }
+    InvalidateRect(HWindow, nullptr, TRUE);
+}
+
+int TMainWnd::DataLoad(std::istream& file, const std::string& name) {
+    const ChargeFileContents contents = ReadChargeFile(file, MAX_CHARGES);
+    if (auto* stream = dynamic_cast<std::ifstream*>(&file)) stream->close();
+    if (!GivesNoCharges(contents)) {
+        NQ = 0;
+        for (const ChargePosition& c : contents.charges) {
+            Q[NQ].Set(c.x, c.y, c.q);
+            ++NQ;
+        }
+        // A fresh canvas: every line and shading drawn before goes with the old charges.
+        MakeGrid(MemDC, 1);
+        RedrawCharges();
+    }
+    const std::string report = LoadReport(contents, name);
+    if (!report.empty())
+        Tell(HWindow, report,
+             GivesNoCharges(contents) ? kFileErrorCaption : kFileWarningCaption);
+    return contents.status == ChargeFileStatus::Complete ? 1 : 0;
+}
+
+void TMainWnd::CMFileSave(RTMessage) {
+    DialogBuffers buffers;
+    buffers.Setup(HWindow, FileDialogUse::Save);
+    if (!GetSaveFileName(&buffers.dialog)) return;
+    const std::string name = buffers.file;
+    // The file is put in place only once all of it is written, so a failure keeps the old one.
+    std::ostringstream text;
+    DataSave(text);
+    if (auto failure = ReplaceFileContents(name, text.str()))
+        Tell(HWindow, SaveFailure(name, failure->reason, failure->kept_old), kFileErrorCaption);
+    InvalidateRect(HWindow, nullptr, TRUE);
+}
+
+int TMainWnd::DataSave(std::ostream& file) {
+    std::vector<ChargePosition> charges;
+    for (int i = 0; i < NQ; ++i) charges.push_back({Q[i].x, Q[i].y, Q[i].q});
+    WriteChargeFile(file, charges);
+    file.flush();
+    return 1;
+}

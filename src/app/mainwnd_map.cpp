@@ -1,0 +1,38 @@
+// The potential map over the whole canvas, with the grid and the charges drawn again over it.
+
+#include "app/cursors.h"
+#include "app/mainwnd.h"
+#include "field/potential_map.h"
+#include "image/gif_table.h"
+#include "image/gifimage.h"
+
+void TMainWnd::CMAutoDrawVLines(RTMessage) {
+    // The busy picture goes straight onto the screen; the next paint puts the tool's back.
+    HDC screen = GetDC(HWindow);
+    if (Gif[11] != nullptr) Gif[11]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    ReleaseDC(HWindow, screen);
+    hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+
+    HDC canvas = MemDC;
+    MakePotentialMap(
+        [this](int x, int y) { return GetGlobalV(x, y); },
+        [this](int x) { Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 0))); },
+        [this, canvas](int x, const std::uint8_t* levels) {
+            for (int j = 0; j < MAP_SAMPLES; ++j) {
+                const int y = j * MAP_STEP;
+                const COLORREF shade = RGB(levels[j], 0, levels[j]);
+                SetPixel(canvas, x, y, shade);
+                SetPixel(canvas, x + 1, y, shade);
+                SetPixel(canvas, x, y + 1, shade);
+                SetPixel(canvas, x + 1, y + 1, shade);
+            }
+            Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 1)));
+        });
+
+    MakeGrid(MemDC, 0);
+    RedrawCharges();
+    InvalidateRect(HWindow, nullptr, FALSE);
+    SetCursor(hcursorOld);
+    hcursorOld = nullptr;
+    Disp[6].set(HWindow, 0.0f);
+}

@@ -1,0 +1,78 @@
+// The canvas as a picture for a worksheet or a slide: saved as a PNG file, or copied to the
+// clipboard. Both take the whole 800 x 800 canvas, whatever part of it the view shows, and
+// change nothing of the window's state.
+
+#include <cstring>
+#include <string>
+
+#include "app/mainwnd.h"
+#include "png/png_file.h"
+
+namespace {
+
+// Pairs of description and pattern, "|" standing for the zero bytes between them.
+constexpr char kPictureFilter[] = "Rysunki PNG(*.png)|*.png|Wszystkie zbiory(*.*)|*.*|";
+
+constexpr char kProposedName[] = "pole.png";
+
+}  // namespace
+
+void TMainWnd::CMSavePicture(RTMessage) {
+    // Room for any path the desktop may give; a path that does not fit would be refused whole.
+    char file_name[4096];
+    char file_title[256];
+    char filter[sizeof kPictureFilter];
+    std::memcpy(filter, kPictureFilter, sizeof filter);
+    for (char& c : filter)
+        if (c == '|') c = '\0';
+    std::strcpy(file_name, kProposedName);
+    file_title[0] = '\0';
+
+    OPENFILENAME dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = HWindow;
+    TApplication* app = GetApplicationObject();
+    dialog.hInstance = app != nullptr ? app->hInstance : nullptr;
+    dialog.lpstrFilter = filter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file_name;
+    dialog.nMaxFile = sizeof file_name;
+    dialog.lpstrFileTitle = file_title;
+    dialog.nMaxFileTitle = sizeof file_title;
+    dialog.lpstrInitialDir = nullptr;  // the current folder
+    // A picture replaces an earlier one only when the user says so; "pole" becomes
+    // "pole.png".
+    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    dialog.lpstrDefExt = "png";
+    if (!GetSaveFileName(&dialog)) return;
+
+    // The file is written beside the target and renamed over it once complete, so a failure
+    // leaves an earlier file of that name as it was.
+    const std::string path = file_name;
+    if (!WritePng(*MemBitmap, path, nullptr)) {
+        const std::string text = "Nie można zapisać rysunku w pliku\n" + path;
+        MessageBox(HWindow, text.c_str(), "Poltrax", MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void TMainWnd::CMCopyPicture(RTMessage) {
+    // The clipboard takes a bitmap of its own: the canvas goes on being drawn into.
+    HBITMAP picture = CreateCompatibleBitmap(MemDC, CANVAS_SIZE, CANVAS_SIZE);
+    HDC copy = CreateCompatibleDC(MemDC);
+    HBITMAP previous = SelectObject(copy, picture);
+    BitBlt(copy, 0, 0, CANVAS_SIZE, CANVAS_SIZE, MemDC, 0, 0, SRCCOPY);
+    SelectObject(copy, previous);
+    DeleteDC(copy);
+
+    bool copied = false;
+    if (OpenClipboard(HWindow)) {
+        EmptyClipboard();
+        copied = SetClipboardData(CF_BITMAP, picture) != nullptr;
+        CloseClipboard();
+    }
+    if (!copied) {
+        DeleteObject(picture);
+        MessageBox(HWindow, "Nie można skopiować rysunku do schowka", "Poltrax",
+                   MB_OK | MB_ICONEXCLAMATION);
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The set-up of the open and save dialogs of the charge files: no proposed name, the filters
+// "Ładunki(*.ped)" and "Wszystkie zbiory(*.*)" with the first chosen, the current folder to
+// start in, the read-only box hidden, and the folder required to exist; the open dialog also
+// requires the file to exist, while the save dialog takes the name of a new file.
+
+#include <cstddef>
+
+#include "platform/user/user.h"
+
+enum class FileDialogUse { Open, Save };
+
+// Fills the dialog record anew for one use, over the caller's buffers: the file name (made
+// empty; the dialog puts the chosen path there), the file title (filled by the dialog) and the
+// filter, which must hold kChargeFilterSize bytes. False, with the record cleared, when the
+// filter buffer is too small.
+bool SetupFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t file_size,
+                     char* title, std::size_t title_size, char* filter, std::size_t filter_size,
+                     FileDialogUse use);
+
+// The filter text as the set-up writes it, each "|" made a zero byte, with its own zero.
+inline constexpr char kChargeFilter[] = "Ładunki(*.ped)|*.ped|Wszystkie zbiory(*.*)|*.*|";
+inline constexpr std::size_t kChargeFilterSize = sizeof kChargeFilter;

@@ -1,0 +1,24 @@
+#pragma once
+// What the user is told when a charge file cannot be read or written, in the program's Polish.
+// Every text names the file.
+
+#include <string>
+
+#include "files/charge_file.h"
+
+// The captions of the boxes: a command that did nothing, and a load that read only part.
+inline constexpr const char* kFileErrorCaption = "Błąd";
+inline constexpr const char* kFileWarningCaption = "Ostrzeżenie";
+
+// Why the file could not be read, or how much of it was: empty when every charge was read.
+std::string LoadReport(const ChargeFileContents& contents, const std::string& name);
+
+// The file could not be opened for reading; error is the system's error number.
+std::string OpenFailure(const std::string& name, int error);
+
+// Saving failed for the reason given; kept_old says that a file of that name was there before
+// and is untouched.
+std::string SaveFailure(const std::string& name, const std::string& reason, bool kept_old);
+
+// A system error number as a short Polish phrase.
+std::string SystemErrorText(int error);

@@ -1,0 +1,212 @@
+// The canvas as a picture for other programs: saved as a PNG file and copied to the clipboard.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "fixture.h"
+#include "png/png_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSavePicture = 304;
+constexpr int kCopyPicture = 305;
+
+// A folder of its own for each test, removed afterwards.
+class Folder {
+public:
+    explicit Folder(const std::string& name)
+        : path_(fs::temp_directory_path() /
+                ("poltrax-picture-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~Folder() {
+        fs::permissions(path_, fs::perms::owner_all);
+        fs::remove_all(path_);
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& path() const { return path_; }
+    std::vector<std::string> names() const {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(path_)) n.push_back(e.path().filename());
+        return n;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What must not change when the picture leaves the program.
+struct State {
+    int tool, new_q, picture, nq, scroll_x, scroll_y;
+    std::vector<COLORREF> canvas;
+    bool operator==(const State&) const = default;
+};
+
+class PictureTest : public MainWindowTest {
+protected:
+    // Two charges, an equipotential line between them and the view moved off its start, so
+    // that the canvas differs from what the view shows.
+    void Draw() {
+        Command(103);  // +2
+        ClickCanvas(300, 400);
+        Command(105);  // -1
+        ClickCanvas(500, 400);
+        Command(200);
+        ClickCanvas(400, 330);
+        host.scroll(true, SB_LINEDOWN);
+        host.scroll(false, SB_LINEDOWN);
+        host.pump();
+    }
+    State Now() const {
+        return {w->Tool, w->NewQ, w->ToolPicture, w->NQ, w->ScrollX, w->ScrollY, CanvasBits()};
+    }
+};
+
+TEST_F(PictureTest, SavedPictureIsTheWholeCanvasAndNothingElseChanges) {
+    Folder folder("save");
+    Draw();
+    const State before = Now();
+    ASSERT_EQ(before.scroll_x, 200);
+    host.answer_file_dialog(folder / "pole.png");
+    Command(kSavePicture);
+
+    BitmapObject saved;
+    std::string error;
+    ASSERT_TRUE(ReadPng(folder / "pole.png", &saved, &error)) << error;
+    ASSERT_EQ(saved.width, CANVAS_SIZE);
+    ASSERT_EQ(saved.height, CANVAS_SIZE);
+    EXPECT_TRUE(saved.bits == before.canvas);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"pole.png"});
+    EXPECT_TRUE(Now() == before);
+    EXPECT_TRUE(host.message_boxes().empty());
+
+    // The save dialog proposes "pole.png" in the current folder, shows pictures first, adds
+    // the extension to a bare name and asks before replacing a file.
+    ASSERT_EQ(host.file_dialogs().size(), 1u);
+    const FileDialogRequest& asked = host.file_dialogs()[0];
+    EXPECT_TRUE(asked.save);
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(asked.filters,
+              (std::vector<Pair>{{"Rysunki PNG(*.png)", "*.png"}, {"Wszystkie zbiory(*.*)", "*.*"}}));
+    EXPECT_EQ(asked.filter_index, 1);
+    EXPECT_EQ(asked.proposed_name, "pole.png");
+    EXPECT_EQ(asked.initial_dir, "");
+    EXPECT_EQ(asked.default_extension, "png");
+    EXPECT_TRUE(asked.confirm_overwrite);
+    EXPECT_TRUE(asked.path_must_exist);
+    EXPECT_FALSE(asked.file_must_exist);
+
+    // Cancelling the next time writes nothing and says nothing.
+    fs::remove(folder / "pole.png");
+    host.cancel_file_dialog();
+    Command(kSavePicture);
+    EXPECT_TRUE(folder.names().empty());
+    EXPECT_TRUE(host.message_boxes().empty());
+    EXPECT_TRUE(Now() == before);
+}
+
+TEST_F(PictureTest, SaveIntoAFolderThatCannotBeWrittenSaysSoAndKeepsTheEarlierFile) {
+    Folder folder("locked");
+    const std::string earlier = folder / "pole.png";
+    std::ofstream(earlier, std::ios::binary) << "an earlier picture";
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    Draw();
+    const State before = Now();
+    host.answer_file_dialog(earlier);
+    host.answer_message_box(IDOK);
+    // The superuser writes anywhere: save as somebody else for the one command.
+    const bool as_root = ::geteuid() == 0;
+    if (as_root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    Command(kSavePicture);
+    if (as_root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+
+    ASSERT_EQ(host.message_boxes().size(), 1u);
+    EXPECT_EQ(host.message_boxes()[0].caption, "Poltrax");
+    EXPECT_EQ(host.message_boxes()[0].text, "Nie można zapisać rysunku w pliku\n" + earlier);
+    EXPECT_EQ(host.message_boxes()[0].style, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(Contents(earlier), "an earlier picture");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"pole.png"});
+    EXPECT_TRUE(Now() == before);
+}
+
+TEST_F(PictureTest, CopyPutsTheWholeCanvasOnTheClipboard) {
+    Draw();
+    const State before = Now();
+    Command(kCopyPicture);
+    ASSERT_EQ(host.clipboard_images().size(), 1u);
+    const BitmapObject& copied = host.clipboard_images()[0];
+    EXPECT_EQ(copied.width, CANVAS_SIZE);
+    EXPECT_EQ(copied.height, CANVAS_SIZE);
+    EXPECT_TRUE(copied.bits == before.canvas);
+    EXPECT_TRUE(Now() == before);
+    EXPECT_TRUE(host.message_boxes().empty());
+
+    // A second copy after more drawing gives the canvas as it is then.
+    ClickCanvas(400, 250);
+    const std::vector<COLORREF> later = CanvasBits();
+    ASSERT_FALSE(later == before.canvas);
+    Command(kCopyPicture);
+    ASSERT_EQ(host.clipboard_images().size(), 2u);
+    EXPECT_TRUE(host.clipboard_images()[1].bits == later);
+}
+
+TEST_F(PictureTest, ClipboardThatRefusesThePictureIsReported) {
+    Draw();
+    const State before = Now();
+    host.set_clipboard_works(false);
+    host.answer_message_box(IDOK);
+    Command(kCopyPicture);
+    EXPECT_TRUE(host.clipboard_images().empty());
+    ASSERT_EQ(host.message_boxes().size(), 1u);
+    EXPECT_EQ(host.message_boxes()[0].text, "Nie można skopiować rysunku do schowka");
+    EXPECT_EQ(host.message_boxes()[0].caption, "Poltrax");
+    EXPECT_TRUE(Now() == before);
+
+    // The next copy, with the clipboard back, works as ever.
+    host.set_clipboard_works(true);
+    Command(kCopyPicture);
+    ASSERT_EQ(host.clipboard_images().size(), 1u);
+    EXPECT_TRUE(host.clipboard_images()[0].bits == before.canvas);
+}
+
+// Both go the way of every menu command: the tool picture is repainted afterwards, nothing
+// else of the window, and the tool and its charge stay.
+TEST_F(PictureTest, BothCommandsRepaintOnlyTheToolPictureAndKeepTheTool) {
+    Command(106);
+    Command(202);  // tool 3 with NewQ -2
+    for (int command : {kSavePicture, kCopyPicture}) {
+        SCOPED_TRACE(command);
+        if (command == kSavePicture) host.cancel_file_dialog();
+        MarkScreen(10, 340);
+        MarkScreen(89, 419);
+        MarkScreen(50, 425);
+        MarkScreen(300, 200);
+        Command(command);
+        EXPECT_NE(Screen(10, 340), kSentinel);
+        EXPECT_NE(Screen(89, 419), kSentinel);
+        EXPECT_EQ(Screen(50, 425), kSentinel);
+        EXPECT_EQ(Screen(300, 200), kSentinel);
+        EXPECT_EQ(w->Tool, 3);
+        EXPECT_EQ(w->NewQ, -2);
+        EXPECT_EQ(w->ToolPicture, 9);
+    }
+}
+
+}  // namespace
