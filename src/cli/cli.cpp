@@ -2,8 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +78,30 @@ void PrintUsage(std::FILE* to) {
         to);
 }
 
+// A private folder that goes, with what is in it, when the run ends.
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    ~HeldFolder() {
+        std::error_code error;
+        if (!path_.empty()) fs::remove_all(path_, error);
+    }
+    bool make() {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "poltrax-XXXXXX").string();
+        if (error) return false;
+        if (::mkdtemp(pattern.data()) == nullptr) return false;
+        path_ = pattern;
+        return true;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 int Refuse(const std::string& reason) {
     std::fprintf(stderr, "poltrax: %s\n", reason.c_str());
     return kRefused;
@@ -134,7 +164,32 @@ int RunCommandLine(int argc, char** argv) {
         SameOutput(canvas_target, window_target))
         return Refuse("-o and --window name the same file " + Shown(request.window_path));
 
+    // The charge files of --save are outputs too: the program saves them into a folder of the
+    // run's own, and they are put in place with the pictures. A name that cannot be written is
+    // left to the program, whose own save then says why.
+    std::vector<std::pair<std::string, OutputTarget>> saves;
+    for (const PlannedAction& step : request.steps) {
+        if (std::string_view(step.action->option) != "--save") continue;
+        OutputTarget target;
+        if (ResolveOutput(step.arguments.path, target)) continue;
+        for (auto [option, picture] : {std::pair("-o", &canvas_target),
+                                       std::pair("--window", &window_target)})
+            if (!picture->given.empty() && SameOutput(*picture, target))
+                return Refuse(std::string(option) + " and --save name the same file " +
+                              Shown(step.arguments.path));
+        saves.emplace_back(step.arguments.path, target);
+    }
+    HeldFolder held;
+    if (!saves.empty() && !held.make())
+        return Refuse(std::string("cannot make a folder for the charge files: ") +
+                      std::strerror(errno));
+
     RenderHost host(std::move(request.steps));
+    if (!saves.empty()) {
+        std::vector<std::string> names;
+        for (const auto& save : saves) names.push_back(save.first);
+        host.hold_saves(std::move(names), held.path());
+    }
     // Only the window picture shows the panel: a missing picture matters there alone.
     WarnAboutPictures(!request.window_path.empty());
     if (::isatty(STDERR_FILENO)) host.show_progress_on(stderr);
@@ -160,6 +215,21 @@ int RunCommandLine(int argc, char** argv) {
         if (!EncodePng(*picture, &output.bytes, &reason))
             return Refuse("cannot write " + Shown(*path) + ": " + reason);
         outputs.push_back(std::move(output));
+    }
+    // Of several saves to one name the last stays.
+    std::vector<std::string> placed;
+    const auto& held_saves = host.held_saves();
+    for (auto it = held_saves.rbegin(); it != held_saves.rend(); ++it) {
+        if (std::find(placed.begin(), placed.end(), it->name) != placed.end()) continue;
+        placed.push_back(it->name);
+        std::ifstream file(it->file, std::ios::binary);
+        if (!file) continue;  // the program said why, and the run has failed
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (const auto& [name, target] : saves)
+            if (name == it->name) {
+                outputs.push_back(Output{target, std::move(bytes)});
+                break;
+            }
     }
     if (auto reason = WriteOutputs(outputs)) return Refuse(*reason);
     for (const std::string& line : host.printed()) std::printf("%s\n", line.c_str());

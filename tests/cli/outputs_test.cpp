@@ -306,6 +306,42 @@ TEST(Outputs, TwoNamesOfOneFileAreRefused) {
                                                          "link.png", "old.png"}));
 }
 
+// Charge files of --save are outputs like the pictures: put in place only by a run that ends
+// well, through links, and never as a second name of a picture.
+TEST(Outputs, ChargeFilesAreSavedWithThePicturesOrNotAtAll) {
+    Scratch scratch("saves");
+    Put(scratch / "old.ped", "earlier");
+    std::vector<std::string> failing = {"--render", "--charge", "300,400,2", "--save",
+                                        scratch / "old.ped", "--save", scratch / "new.ped"};
+    for (int k = 0; k < 50; ++k) failing.insert(failing.end(), {"--charge", "100,100,1"});
+    failing.insert(failing.end(), {"-o", scratch / "out.png"});
+    Outcome o = Render(failing);
+    ExpectRefused(o, "Nie możesz", "a charge too many after the saves");
+    EXPECT_EQ(Contents(scratch / "old.ped"), "earlier");
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"old.ped"});
+
+    // A load reads what the run saved before it; of two saves to one name the last stays; a
+    // link leads to the file saved.
+    fs::create_symlink("old.ped", scratch / "link.ped");
+    o = Render({"--render", "--charge", "300,400,2", "--save", scratch / "s.ped", "--remove-all",
+                "--charge", "100,100,-1", "--load", scratch / "s.ped", "--charge", "500,420,-3",
+                "--save", scratch / "s.ped", "--save", scratch / "link.ped", "-o",
+                scratch / "loaded.png"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(Contents(scratch / "s.ped"), "2\r\n300 400 2\r\n500 420 -3\r\n");
+    EXPECT_EQ(Contents(scratch / "old.ped"), "2\r\n300 400 2\r\n500 420 -3\r\n");
+    EXPECT_TRUE(fs::is_symlink(scratch / "link.ped"));
+    o = Render({"--render", "--charge", "300,400,2", "--charge", "500,420,-3", "-o",
+                scratch / "placed.png"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(Contents(scratch / "loaded.png"), Contents(scratch / "placed.png"));
+
+    o = Render({"--render", "--save", scratch / "link.ped", "-o", scratch / "old.ped"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "poltrax: -o and --save name the same file " + scratch / "link.ped" + "\n");
+    EXPECT_EQ(Contents(scratch / "old.ped"), "2\r\n300 400 2\r\n500 420 -3\r\n");
+}
+
 // A message shows a long or many-lined argument cut to its start and end, on one line, without
 // splitting a character.
 TEST(Outputs, MessagesCutALongArgument) {
