@@ -146,8 +146,9 @@ def growth_verdict(samples):
     """Whether a run's memory kept growing. After a warm-up the samples are cut into equal spans
     (six, or four for a short run) and the smallest of each is taken; minima, because a large
     window holds memory only while it is large. Memory taken once (the first 2000 x 2000 window,
-    the first file dialog) is one step and then flat; memory that keeps growing rises from span
-    to span, by 3 MB in all, each step (all but one of six) a tenth of that at least."""
+    the first file dialog) is one step and then flat, and memory a large window took falls back
+    when the window is small again; memory that keeps growing rises from span to span, by 3 MB
+    in all, each step (all but one of six) a tenth of that at least, and never falls back."""
     if len(samples) < 12:
         return False, "too few samples to judge"
     values = [kb for _, kb in samples[len(samples) // 5:]]
@@ -156,8 +157,11 @@ def growth_verdict(samples):
     minima = [min(values[i * size:(i + 1) * size]) for i in range(spans)]
     steps = [b - a for a, b in zip(minima, minima[1:])]
     total = minima[-1] - minima[0]
-    rising = sum(step >= max(MB / 4, total / 10) for step in steps)
-    keeps_growing = total >= 3 * MB and rising >= len(steps) - (1 if spans == 6 else 0)
+    step_size = max(MB / 4, total / 10)
+    rising = sum(step >= step_size for step in steps)
+    falling = any(step <= -step_size for step in steps)
+    keeps_growing = (total >= 3 * MB and not falling and
+                     rising >= len(steps) - (1 if spans == 6 else 0))
     text = "lowest per span " + " -> ".join(f"{m / MB:.1f}" for m in minima) + " MB"
     return keeps_growing, text
 
