@@ -70,7 +70,7 @@ class Pinger:
 
     CLIENT_MESSAGE = 33
     # Answers go to the root window with the structure-notify mask (Qt's) or the
-    # substructure-notify mask (the specification's); either reaches a client selecting it.
+    # substructure-notify mask (the desktop conventions'); either reaches a client selecting it.
     ROOT_MASK = (1 << 17) | (1 << 19)
 
     def __init__(self, display):
