@@ -25,11 +25,13 @@ import collections
 import ctypes
 import ctypes.util
 import glob
+import hashlib
 import os
 import random
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -38,7 +40,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import HarnessError, Session  # noqa: E402
+from harness import HarnessError, Session, parse_xwd  # noqa: E402
 
 SCREEN = (2048, 2048)
 SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|"
@@ -213,6 +215,7 @@ class Soak:
         self.pinger = None
         self.last_ping = 0.0
         self.last_box_cause = None
+        self.close_question = set()
 
     # -- setting up ----------------------------------------------------------------------------
 
@@ -343,8 +346,15 @@ class Soak:
         if width >= 400 and height >= 280:
             self.answer_file_dialog(window)
         else:
-            # A close question is answered "Nie" (Escape presses it); a box after a menu command
-            # may be answered with its default button, so "Tak" and "OK" are pressed too.
+            # A close question is answered "Nie" (Escape presses it): the one a close request
+            # brings is learnt by its look, and the same box after a menu command gets "Nie"
+            # too. Other boxes may get their default button, so "Tak" and "OK" are pressed too.
+            looks = self.box_looks(window)
+            if cause == "close" and looks is not None:
+                self.close_question.add(looks)
+            if looks is not None and looks in self.close_question and cause != "close":
+                self.counts["close questions known by their look"] += 1
+                cause = "close"
             press_default = {"close": 0.0, "menu": 0.25}.get(cause, 0.5)
             if self.rng.random() < press_default:
                 key, answer = "Return", "default button"
@@ -358,6 +368,21 @@ class Soak:
                 if self.wait_maybe_quit():
                     return
         self.wait_gone(window)
+
+    def box_looks(self, window):
+        """A box's size and pixels, as its own window shows them (a root capture may show a
+        box black), or None when they cannot be had."""
+        try:
+            time.sleep(0.1)  # painted
+            done = subprocess.run(["xwd", "-silent", "-id", str(window)],
+                                  env=self.session._env(), stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, timeout=10)
+            if done.returncode != 0:
+                return None
+            shot = parse_xwd(done.stdout)
+        except (subprocess.TimeoutExpired, HarnessError, struct.error):
+            return None
+        return (shot.width, shot.height, hashlib.sha1(shot.data).hexdigest())
 
     def wait_gone(self, window, timeout=5):
         deadline = time.monotonic() + timeout
@@ -604,6 +629,9 @@ class Soak:
             s.start_display()
             self.pinger = Pinger(s.display)
             self.start_program()
+            # A close request first, so the close question is known by its look from the start.
+            self.act_close()
+            self.attend()
             deadline = started + self.seconds
             failing = 0
             while time.monotonic() < deadline:
