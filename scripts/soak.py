@@ -52,6 +52,10 @@ class Failure(Exception):
     """What ends the soak early: a crash, a hang, a box that will not go."""
 
 
+class Stopped(Exception):
+    """The soak was asked to stop (SIGINT, SIGTERM): it still cleans up and reports."""
+
+
 # ---------------------------------------------------------------------------------------------
 # Pinging the window as the window manager does
 
@@ -657,6 +661,8 @@ class Soak:
         except Failure as e:
             self.failures.append(str(e))
             self.post_mortem()
+        except Stopped as e:
+            self.failures.append(str(e))
         except HarnessError as e:
             self.failures.append(f"the soak could not go on: {e}")
             self.post_mortem()
@@ -777,6 +783,10 @@ def main(argv):
         return 2
     seconds = int(argv[1])
     seed = int(argv[2]) if len(argv) == 3 else random.SystemRandom().randrange(1, 10 ** 6)
+    def stop(signum, _frame):
+        raise Stopped(f"stopped by signal {signum} before its time")
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
     return Soak(seconds, seed).run()
 
 
