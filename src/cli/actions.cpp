@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/mainwnd.h"
+#include "cli/shown.h"
 #include "field/probe.h"
 
 namespace {
@@ -24,13 +25,13 @@ int ChargeCommand(int q) {
 
 bool ParsePoint(std::string_view text, ActionArguments& out, std::string& reason) {
     if (ParseWords(text, 2, out.numbers)) return true;
-    reason = "expects X,Y, two integers from -32768 to 32767, not '" + std::string(text) + "'";
+    reason = "expects X,Y, two integers from -32768 to 32767, not " + Quoted(text);
     return false;
 }
 
 bool ParsePointCharge(std::string_view text, ActionArguments& out, std::string& reason) {
     if (ParseWords(text, 3, out.numbers)) return true;
-    reason = "expects X,Y,Q, three integers from -32768 to 32767, not '" + std::string(text) + "'";
+    reason = "expects X,Y,Q, three integers from -32768 to 32767, not " + Quoted(text);
     return false;
 }
 
@@ -40,7 +41,7 @@ bool ParseFile(std::string_view text, ActionArguments& out, std::string& reason)
     std::filesystem::path absolute;
     if (!text.empty()) absolute = std::filesystem::absolute(std::filesystem::path(text), error);
     if (text.empty() || error) {
-        reason = "expects a file name, not '" + std::string(text) + "'";
+        reason = "expects a file name, not " + Quoted(text);
         return false;
     }
     out.path = absolute.lexically_normal().string();

@@ -2,17 +2,26 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "app/winmain.h"
 #include "cli/actions.h"
+#include "cli/outputs.h"
 #include "cli/render_host.h"
+#include "cli/shown.h"
 #include "png/png_file.h"
 #include "resources/resources.h"
 
@@ -51,7 +60,7 @@ void PrintUsage(std::FILE* to) {
     }
     std::fputs(
         "\n"
-        "Outputs (at least one):\n"
+        "Outputs (at least one; - as FILE is standard output):\n"
         "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
         "  --window FILE.png      the 632 x 434 client area of the 640 x 480 window, as the\n"
         "                         user sees it below the menu bar: panel, readouts, tool\n"
@@ -65,9 +74,33 @@ void PrintUsage(std::FILE* to) {
         "once the pictures are written.\n"
         "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
         "malformed command line, an action the program refused, or a picture that could not\n"
-        "be written (nothing is then left half-written).\n",
+        "be written (no file is then made or changed).\n",
         to);
 }
+
+// A private folder that goes, with what is in it, when the run ends.
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    ~HeldFolder() {
+        std::error_code error;
+        if (!path_.empty()) fs::remove_all(path_, error);
+    }
+    bool make() {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "poltrax-XXXXXX").string();
+        if (error) return false;
+        if (::mkdtemp(pattern.data()) == nullptr) return false;
+        path_ = pattern;
+        return true;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 int Refuse(const std::string& reason) {
     std::fprintf(stderr, "poltrax: %s\n", reason.c_str());
@@ -82,7 +115,7 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
         const ActionEntry* action = is_output ? nullptr : FindAction(option);
         if (!is_output && !action) {
             if (option == "--render") return "--render given twice";
-            return "unknown action '" + std::string(option) + "' (see --help)";
+            return "unknown action " + Quoted(option) + " (see --help)";
         }
         bool wants_value = is_output || action->parse != nullptr;
         if (wants_value && i + 1 >= argc)
@@ -108,16 +141,6 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
     return std::nullopt;
 }
 
-// The output names as absolute paths, as the user meant them when the run started.
-std::optional<std::string> Anchor(std::string& path) {
-    if (path.empty()) return std::nullopt;
-    std::error_code error;
-    fs::path absolute = fs::absolute(path, error);
-    if (error) return "cannot write " + path + ": " + error.message();
-    path = absolute.lexically_normal().string();
-    return std::nullopt;
-}
-
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -127,16 +150,46 @@ int RunCommandLine(int argc, char** argv) {
         PrintUsage(stdout);
         return kDone;
     }
-    if (first != "--render") return Refuse("unknown option '" + std::string(first) + "' (see --help)");
+    if (first != "--render") return Refuse("unknown option " + Quoted(first) + " (see --help)");
 
     RenderRequest request;
     if (auto reason = ParseRender(argc, argv, 2, request)) return Refuse(*reason);
-    for (std::string* path : {&request.canvas_path, &request.window_path})
-        if (auto reason = Anchor(*path)) return Refuse(*reason);
-    if (request.canvas_path == request.window_path)
-        return Refuse("-o and --window name the same file " + request.canvas_path);
+    // The names are checked before the run, against the folder the program was started in.
+    OutputTarget canvas_target, window_target;
+    if (!request.canvas_path.empty())
+        if (auto reason = ResolveOutput(request.canvas_path, canvas_target)) return Refuse(*reason);
+    if (!request.window_path.empty())
+        if (auto reason = ResolveOutput(request.window_path, window_target)) return Refuse(*reason);
+    if (!request.canvas_path.empty() && !request.window_path.empty() &&
+        SameOutput(canvas_target, window_target))
+        return Refuse("-o and --window name the same file " + Shown(request.window_path));
+
+    // The charge files of --save are outputs too: the program saves them into a folder of the
+    // run's own, and they are put in place with the pictures. A name that cannot be written is
+    // left to the program, whose own save then says why.
+    std::vector<std::pair<std::string, OutputTarget>> saves;
+    for (const PlannedAction& step : request.steps) {
+        if (std::string_view(step.action->option) != "--save") continue;
+        OutputTarget target;
+        if (ResolveOutput(step.arguments.path, target)) continue;
+        for (auto [option, picture] : {std::pair("-o", &canvas_target),
+                                       std::pair("--window", &window_target)})
+            if (!picture->given.empty() && SameOutput(*picture, target))
+                return Refuse(std::string(option) + " and --save name the same file " +
+                              Shown(step.arguments.path));
+        saves.emplace_back(step.arguments.path, target);
+    }
+    HeldFolder held;
+    if (!saves.empty() && !held.make())
+        return Refuse(std::string("cannot make a folder for the charge files: ") +
+                      std::strerror(errno));
 
     RenderHost host(std::move(request.steps));
+    if (!saves.empty()) {
+        std::vector<std::string> names;
+        for (const auto& save : saves) names.push_back(save.first);
+        host.hold_saves(std::move(names), held.path());
+    }
     // Only the window picture shows the panel: a missing picture matters there alone.
     WarnAboutPictures(!request.window_path.empty());
     if (::isatty(STDERR_FILENO)) host.show_progress_on(stderr);
@@ -148,11 +201,37 @@ int RunCommandLine(int argc, char** argv) {
     if (!host.failure().empty()) return Refuse(host.failure());
     if (!host.finished()) return Refuse("the window ended before the pictures were made");
 
-    std::string reason;
-    if (!request.canvas_path.empty() && !WritePng(host.canvas(), request.canvas_path, &reason))
-        return Refuse(reason);
-    if (!request.window_path.empty() && !WritePng(host.client(), request.window_path, &reason))
-        return Refuse(reason);
+    // A picture on standard output would be spoilt by the lines printed after it.
+    if ((canvas_target.standard_output || window_target.standard_output) &&
+        !host.printed().empty())
+        return Refuse("the probe's readings go to standard output, which - gives the picture");
+    std::vector<Output> outputs;
+    for (auto [path, target, picture] :
+         {std::tuple(&request.canvas_path, &canvas_target, &host.canvas()),
+          std::tuple(&request.window_path, &window_target, &host.client())}) {
+        if (path->empty()) continue;
+        Output output{*target, {}};
+        std::string reason;
+        if (!EncodePng(*picture, &output.bytes, &reason))
+            return Refuse("cannot write " + Shown(*path) + ": " + reason);
+        outputs.push_back(std::move(output));
+    }
+    // Of several saves to one name the last stays.
+    std::vector<std::string> placed;
+    const auto& held_saves = host.held_saves();
+    for (auto it = held_saves.rbegin(); it != held_saves.rend(); ++it) {
+        if (std::find(placed.begin(), placed.end(), it->name) != placed.end()) continue;
+        placed.push_back(it->name);
+        std::ifstream file(it->file, std::ios::binary);
+        if (!file) continue;  // the program said why, and the run has failed
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (const auto& [name, target] : saves)
+            if (name == it->name) {
+                outputs.push_back(Output{target, std::move(bytes)});
+                break;
+            }
+    }
+    if (auto reason = WriteOutputs(outputs)) return Refuse(*reason);
     for (const std::string& line : host.printed()) std::printf("%s\n", line.c_str());
     return kDone;
 }

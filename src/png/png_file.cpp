@@ -24,23 +24,49 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
-bool WritePng(const BitmapObject& bitmap, const std::string& path, std::string* error) {
+bool EncodePng(const BitmapObject& bitmap, std::string* bytes, std::string* error) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.bits.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height) {
-        set_error(error, "cannot write " + path + ": the picture is empty");
+        set_error(error, "the picture is empty");
         return false;
     }
-    if (path.empty() || path.back() == '/') {
-        set_error(error, "cannot write '" + path + "': not a file name");
-        return false;
-    }
-
     std::vector<png_byte> rgb(static_cast<std::size_t>(bitmap.width) * bitmap.height * 3);
     for (std::size_t i = 0; i < bitmap.bits.size(); ++i) {
         COLORREF c = bitmap.bits[i];
         rgb[3 * i] = GetRValue(c);
         rgb[3 * i + 1] = GetGValue(c);
         rgb[3 * i + 2] = GetBValue(c);
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(bitmap.width);
+    image.height = static_cast<png_uint_32>(bitmap.height);
+    image.format = PNG_FORMAT_RGB;
+    // The first call measures, the second writes.
+    png_alloc_size_t size = 0;
+    bool encoded = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
+    if (encoded) {
+        bytes->resize(size);
+        encoded = png_image_write_to_memory(&image, bytes->data(), &size, 0, rgb.data(), 0,
+                                            nullptr);
+        bytes->resize(size);
+    }
+    if (!encoded) set_error(error, image.message);
+    png_image_free(&image);
+    return encoded;
+}
+
+bool WritePng(const BitmapObject& bitmap, const std::string& path, std::string* error) {
+    std::string bytes;
+    std::string reason;
+    if (!EncodePng(bitmap, &bytes, &reason)) {
+        set_error(error, "cannot write " + path + ": " + reason);
+        return false;
+    }
+    if (path.empty() || path.back() == '/') {
+        set_error(error, "cannot write '" + path + "': not a file name");
+        return false;
     }
 
     // The temporary file lives in the target's folder so that the rename cannot cross file
@@ -68,15 +94,8 @@ bool WritePng(const BitmapObject& bitmap, const std::string& path, std::string* 
         return false;
     }
 
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(bitmap.width);
-    image.height = static_cast<png_uint_32>(bitmap.height);
-    image.format = PNG_FORMAT_RGB;
-    bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
-    std::string reason = written ? std::string() : std::string(image.message);
-    png_image_free(&image);
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    reason = written ? std::string() : std::string(std::strerror(errno));
 
     if (written && (std::fflush(file) != 0 || fsync(fileno(file)) != 0)) {
         written = false;

@@ -6,6 +6,10 @@
 
 #include "platform/gdi/gdi.h"
 
+// The bitmap as the bytes of an 8-bit RGB PNG file. On failure returns false with a one-line
+// reason in *error.
+bool EncodePng(const BitmapObject& bitmap, std::string* bytes, std::string* error);
+
 // Writes the bitmap as an 8-bit RGB PNG. The picture goes first into a new file beside the
 // target and is renamed over it only when complete, so a failed write leaves neither a partial
 // file nor a damaged earlier one. On failure returns false with a one-line reason in *error.

@@ -23,6 +23,7 @@
 #include "app/winmain.h"
 #include "cli/actions.h"
 #include "cli/cli.h"
+#include "command_line.h"
 #include "field/potential.h"
 #include "field/probe.h"
 #include "platform/host/headless/headless_host.h"
@@ -32,49 +33,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome Render(std::vector<std::string> args) {
-    args.insert(args.begin(), "poltrax");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    Outcome o;
-    o.status = RunCommandLine(static_cast<int>(args.size()), argv.data());
-    o.err = testing::internal::GetCapturedStderr();
-    o.out = testing::internal::GetCapturedStdout();
-    return o;
-}
-
-// A folder of its own for each test, empty at the start.
-class Scratch {
-public:
-    explicit Scratch(const std::string& name)
-        : path_(fs::temp_directory_path() /
-                ("poltrax-cli-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Scratch() { fs::remove_all(path_); }
-    std::string path() const { return path_.string(); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> n;
-        for (const auto& e : fs::directory_iterator(path_)) n.push_back(e.path().filename());
-        std::sort(n.begin(), n.end());
-        return n;
-    }
-
-private:
-    fs::path path_;
-};
 
 BitmapObject Load(const std::string& path) {
     BitmapObject b;

@@ -24,6 +24,12 @@ if(TARGET poltrax AND POLTRAX_QT AND Python3_Interpreter_FOUND AND poltrax_e2e_t
       TIMEOUT 240
       LABELS e2e)
   endforeach()
+  # A minute of random use of the real window, always the same choices (scripts/soak.sh).
+  add_test(NAME soak_60s COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/soak.sh 60 1)
+  set_tests_properties(soak_60s PROPERTIES
+    ENVIRONMENT "${environment}"
+    TIMEOUT 300
+    LABELS "e2e;soak")
 else()
   message(STATUS "End-to-end tests left out: needs the poltrax program, Python 3, Xvfb, openbox, "
                  "xdotool, wmctrl, xwd, xwininfo and xprop")

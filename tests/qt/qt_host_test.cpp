@@ -543,15 +543,17 @@ TEST_F(QtHostScrollBar, WheelOverTheClientAreaStepsTheVerticalBarByWholeNotches)
 // Modal boxes and dialogs, answered from a timer while they run
 
 void WhenModal(std::function<void(QWidget*)> answer) {
+    // Only the pending timer owns the poll; the poll knows itself weakly, so once it has
+    // answered and schedules nothing more, it is freed.
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll, answer] {
+    *poll = [self = std::weak_ptr<std::function<void()>>(poll), answer] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             answer(modal);
             return;
         }
-        QTimer::singleShot(10, *poll);
+        if (auto again = self.lock()) QTimer::singleShot(10, [again] { (*again)(); });
     };
-    QTimer::singleShot(10, *poll);
+    QTimer::singleShot(10, [poll] { (*poll)(); });
 }
 
 TEST_F(QtHostWindow, MessageBoxesShowPolishButtonsAndReturnTheChoice) {
