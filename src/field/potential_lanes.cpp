@@ -308,8 +308,15 @@ void GlobalPotentials(PotentialLanes lanes, const ChargeLanes& charges, const st
         return Drive<2, Sse2>(c, count, xs, ys, n, out);
     case PotentialLanes::Avx2:
         return Drive<4, Avx2>(c, count, xs, ys, n, out);
-    case PotentialLanes::Avx512:
-        return Drive<8, Avx512>(c, count, xs, ys, n, out);
+    case PotentialLanes::Avx512: {
+        // Fewer points than a whole vector go to the four-lane form, which every processor with
+        // these instructions has: a wide square root and division takes longer to finish than
+        // a narrow one, and a walk step or a pointer move waits on its few points.
+        const int whole = n - n % 8;
+        if (whole > 0) Drive<8, Avx512>(c, count, xs, ys, whole, out);
+        if (whole < n) Drive<4, Avx2>(c, count, xs + whole, ys + whole, n - whole, out + whole);
+        return;
+    }
 #endif
     default:
         return Portable(c, count, xs, ys, n, out);
