@@ -16,31 +16,28 @@ constexpr std::int32_t EQUIPOTENTIAL_MAX_STEPS = 50000;
 // Of the four neighbours, taken as left, up, right, down, the one the walk has just come from
 // is not evaluated and keeps the distance NOT_EVALUATED; it still takes part in the choice. On
 // equal distances the later neighbour of that order wins: down over right over up over left.
-template <class Potential, class Plot>
-std::int32_t WalkEquipotential(Potential&& V, std::int32_t x0, std::int32_t y0, Plot&& plot) {
-    constexpr float NOT_EVALUATED = 100000.0f;
-    constexpr float NO_MINIMUM = 10000000.0f;
-    enum Direction { Left, Up, Right, Down, None };
-    constexpr std::int32_t step_x[4] = {-1, 0, 1, 0};
-    constexpr std::int32_t step_y[4] = {0, -1, 0, 1};
-    // The neighbour not to evaluate after each move: the pixel just left.
-    constexpr int came_from[5] = {Right, Down, Left, Up, None};
+namespace equipotential_detail {
 
-    const float v0 = static_cast<float>(V(x0, y0));
+inline constexpr float NOT_EVALUATED = 100000.0f;
+inline constexpr float NO_MINIMUM = 10000000.0f;
+enum Direction { Left, Up, Right, Down, None };
+inline constexpr std::int32_t step_x[4] = {-1, 0, 1, 0};
+inline constexpr std::int32_t step_y[4] = {0, -1, 0, 1};
+// The neighbour not to evaluate after each move: the pixel just left.
+inline constexpr int came_from[5] = {Right, Down, Left, Up, None};
+
+// The walk itself, however the potential is evaluated: distances(x, y, skip, d) sets d[n] to
+// |v0 - V| of neighbour n of (x, y) for every n but skip, and d[skip] to NOT_EVALUATED (skip is
+// None on the first step).
+template <class Distances, class Plot>
+std::int32_t Walk(Distances&& distances, std::int32_t x0, std::int32_t y0, Plot&& plot) {
     std::int32_t x = x0;
     std::int32_t y = y0;
     int last = None;
     std::int32_t steps = 0;
     do {
         float d[4];
-        for (int n = 0; n < 4; ++n) {
-            if (n == came_from[last]) {
-                d[n] = NOT_EVALUATED;
-            } else {
-                const float v = static_cast<float>(V(x + step_x[n], y + step_y[n]));
-                d[n] = static_cast<float>(std::fabs(static_cast<double>(v0) - v));
-            }
-        }
+        distances(x, y, came_from[last], d);
         float min = NO_MINIMUM;
         for (int n = 0; n < 4; ++n)
             if (d[n] < min) min = d[n];
@@ -57,4 +54,24 @@ std::int32_t WalkEquipotential(Potential&& V, std::int32_t x0, std::int32_t y0, 
         ++steps;
     } while (!(x == x0 && y == y0) && steps < EQUIPOTENTIAL_MAX_STEPS);
     return steps;
+}
+
+}  // namespace equipotential_detail
+
+template <class Potential, class Plot>
+std::int32_t WalkEquipotential(Potential&& V, std::int32_t x0, std::int32_t y0, Plot&& plot) {
+    using namespace equipotential_detail;
+    const float v0 = static_cast<float>(V(x0, y0));
+    return Walk(
+        [&](std::int32_t x, std::int32_t y, int skip, float* d) {
+            for (int n = 0; n < 4; ++n) {
+                if (n == skip) {
+                    d[n] = NOT_EVALUATED;
+                } else {
+                    const float v = static_cast<float>(V(x + step_x[n], y + step_y[n]));
+                    d[n] = static_cast<float>(std::fabs(static_cast<double>(v0) - v));
+                }
+            }
+        },
+        x0, y0, plot);
 }
