@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/mainwnd.h"
+#include "files/file_dialog.h"
 #include "png/png_file.h"
 
 namespace {
@@ -22,27 +23,15 @@ void TMainWnd::CMSavePicture(RTMessage) {
     char file_name[4096];
     char file_title[256];
     char filter[sizeof kPictureFilter];
-    std::memcpy(filter, kPictureFilter, sizeof filter);
-    for (char& c : filter)
-        if (c == '|') c = '\0';
     std::strcpy(file_name, kProposedName);
     file_title[0] = '\0';
 
-    OPENFILENAME dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = HWindow;
-    TApplication* app = GetApplicationObject();
-    dialog.hInstance = app != nullptr ? app->hInstance : nullptr;
-    dialog.lpstrFilter = filter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file_name;
-    dialog.nMaxFile = sizeof file_name;
-    dialog.lpstrFileTitle = file_title;
-    dialog.nMaxFileTitle = sizeof file_title;
-    dialog.lpstrInitialDir = nullptr;  // the current folder
+    OPENFILENAME dialog;
+    FillFileDialog(HWindow, dialog, file_name, sizeof file_name, file_title, sizeof file_title,
+                   filter, kPictureFilter, sizeof filter);
     // A picture replaces an earlier one only when the user says so; "pole" becomes
     // "pole.png".
-    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    dialog.Flags |= OFN_OVERWRITEPROMPT;
     dialog.lpstrDefExt = "png";
     if (!GetSaveFileName(&dialog)) return;
 

@@ -4,17 +4,15 @@
 
 #include "platform/owl/owl.h"
 
-bool SetupFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t file_size,
-                     char* title, std::size_t title_size, char* filter, std::size_t filter_size,
-                     FileDialogUse use) {
-    dialog = OPENFILENAME{};
-    if (file != nullptr && file_size > 0) file[0] = '\0';
-    if (filter == nullptr || filter_size < kChargeFilterSize) return false;
+void FillFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t file_size,
+                    char* title, std::size_t title_size, char* filter, const char* filter_text,
+                    std::size_t filter_size) {
     // The platform's list of description and pattern pairs, ended by two zero bytes.
-    std::memcpy(filter, kChargeFilter, kChargeFilterSize);
-    for (std::size_t i = 0; i < kChargeFilterSize; ++i)
+    std::memcpy(filter, filter_text, filter_size);
+    for (std::size_t i = 0; i < filter_size; ++i)
         if (filter[i] == '|') filter[i] = '\0';
 
+    dialog = OPENFILENAME{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     TApplication* app = GetApplicationObject();
@@ -28,6 +26,16 @@ bool SetupFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t f
     // Empty: the dialog starts in the current folder.
     dialog.lpstrInitialDir = "";
     dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+}
+
+bool SetupFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t file_size,
+                     char* title, std::size_t title_size, char* filter, std::size_t filter_size,
+                     FileDialogUse use) {
+    dialog = OPENFILENAME{};
+    if (file != nullptr && file_size > 0) file[0] = '\0';
+    if (filter == nullptr || filter_size < kChargeFilterSize) return false;
+    FillFileDialog(owner, dialog, file, file_size, title, title_size, filter, kChargeFilter,
+                   kChargeFilterSize);
     if (use == FileDialogUse::Open) dialog.Flags |= OFN_FILEMUSTEXIST;
     return true;
 }

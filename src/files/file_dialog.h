@@ -18,6 +18,15 @@ bool SetupFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t f
                      char* title, std::size_t title_size, char* filter, std::size_t filter_size,
                      FileDialogUse use);
 
+// What every file dialog of the program shares, filled into a cleared record: the owner and the
+// application's instance, the filter text filter_text (pairs of description and pattern, each
+// "|" written into filter as a zero byte; filter must hold sizeof filter_text bytes) with its
+// first pair chosen, the caller's file name and title buffers, the current folder to start in,
+// the read-only box hidden and the folder required to exist.
+void FillFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t file_size,
+                    char* title, std::size_t title_size, char* filter, const char* filter_text,
+                    std::size_t filter_size);
+
 // The filter text as the set-up writes it, each "|" made a zero byte, with its own zero.
 inline constexpr char kChargeFilter[] = "Ładunki(*.ped)|*.ped|Wszystkie zbiory(*.*)|*.*|";
 inline constexpr std::size_t kChargeFilterSize = sizeof kChargeFilter;
