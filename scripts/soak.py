@@ -22,8 +22,6 @@ Environment: POLTRAX_PROGRAM (the program), POLTRAX_PICTURES (its pictures), POL
 """
 
 import collections
-import ctypes
-import ctypes.util
 import glob
 import hashlib
 import os
@@ -40,7 +38,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import HarnessError, Session, parse_xwd  # noqa: E402
+from harness import HarnessError, Pinger, Session, parse_xwd  # noqa: E402
 
 SCREEN = (2048, 2048)
 SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|"
@@ -54,83 +52,6 @@ class Failure(Exception):
 
 class Stopped(Exception):
     """The soak was asked to stop (SIGINT, SIGTERM): it still cleans up and reports."""
-
-
-# ---------------------------------------------------------------------------------------------
-# Pinging the window as the window manager does
-
-
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("l", ctypes.c_long * 5)]
-
-
-class _Event(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-class Pinger:
-    """Sends _NET_WM_PING to a window and waits for the answer it sends to the root window."""
-
-    CLIENT_MESSAGE = 33
-    # Answers go to the root window with the structure-notify mask (Qt's) or the
-    # substructure-notify mask (the desktop conventions'); either reaches a client selecting it.
-    ROOT_MASK = (1 << 17) | (1 << 19)
-
-    def __init__(self, display):
-        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                 ctypes.POINTER(_Event)]
-        x.XFlush.argtypes = [ctypes.c_void_p]
-        x.XPending.argtypes = [ctypes.c_void_p]
-        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.x = x
-        self.display = x.XOpenDisplay(display.encode())
-        if not self.display:
-            raise HarnessError(f"cannot open {display} to ping the window")
-        self.root = x.XDefaultRootWindow(self.display)
-        x.XSelectInput(self.display, self.root, self.ROOT_MASK)
-        self.protocols = x.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
-        self.ping_atom = x.XInternAtom(self.display, b"_NET_WM_PING", 0)
-        self.stamp = 1000
-
-    def ping(self, window, timeout):
-        """Seconds until the window answered, or None when it did not within timeout."""
-        self.stamp += 1
-        event = _Event()
-        event.xclient.type = self.CLIENT_MESSAGE
-        event.xclient.window = window
-        event.xclient.message_type = self.protocols
-        event.xclient.format = 32
-        event.xclient.l[0] = self.ping_atom
-        event.xclient.l[1] = self.stamp
-        event.xclient.l[2] = window
-        start = time.monotonic()
-        self.x.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
-        self.x.XFlush(self.display)
-        seen = _Event()
-        while time.monotonic() - start < timeout:
-            while self.x.XPending(self.display):
-                self.x.XNextEvent(self.display, ctypes.byref(seen))
-                c = seen.xclient
-                if (seen.type == self.CLIENT_MESSAGE and c.message_type == self.protocols and
-                        c.l[0] == self.ping_atom and c.l[1] == self.stamp):
-                    return time.monotonic() - start
-            time.sleep(0.005)
-        return None
-
-    def close(self):
-        self.x.XCloseDisplay(self.display)
 
 
 # ---------------------------------------------------------------------------------------------

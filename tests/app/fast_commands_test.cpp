@@ -42,22 +42,12 @@ public:
     }
 };
 
-class FastCommandsTest : public testing::Test {
+class FastCommandsTest : public MainWindowTestOn<RecordingHost> {
 protected:
-    void SetUp() override {
-        SetHost(&host);
-        CreateFont();
-        app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
-        app->InitInstance();
-        ASSERT_NE(app->MainWindow, nullptr);
-        w = static_cast<TMainWnd*>(app->MainWindow);
-        host.pump();
-    }
     void TearDown() override {
         poltrax::WorkerPool::Shared().ForceThreads(0);
         UsePlainFieldForms(false);
-        app.reset();
-        DeleteFonts();
+        MainWindowTestOn::TearDown();
     }
 
     void Place(const std::vector<ladunek>& table) {
@@ -65,13 +55,6 @@ protected:
         for (size_t i = 0; i < table.size(); ++i) w->Q[i] = table[i];
         Command(CM_CLEAR);
     }
-    void Command(int number) {
-        host.command(number);
-        host.pump();
-    }
-    int ClientX(int canvas_x) const { return canvas_x + PANEL_WIDTH - w->ScrollX; }
-    int ClientY(int canvas_y) const { return canvas_y - w->ScrollY; }
-    std::vector<COLORREF> CanvasBits() const { return w->MemBitmap->bits; }
     float V(int x, int y) const { return GlobalPotential(w->Q, w->NQ, x, y); }
 
     // Runs a command with the plain forms, then with the fast ones on 1 .. 8 threads, each
@@ -113,10 +96,6 @@ protected:
         host.pump();
         ASSERT_EQ(CanvasBits() == want, true) << "the canvas differs from the plain click's";
     }
-
-    RecordingHost host;
-    std::unique_ptr<TestApp> app;
-    TMainWnd* w = nullptr;
 };
 
 TEST_F(FastCommandsTest, MapIsThePlainMapOnEveryThreadCount) {

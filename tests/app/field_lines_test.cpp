@@ -1,11 +1,11 @@
 // Field lines on the main window: a click with the field-line tool and the automatic picture,
 // with what reaches the screen while the automatic picture is made.
 
-#include <sstream>
 
 #include "app/cursors.h"
 #include "field/field_line.h"
 #include "field/potential.h"
+#include "../support/red_gif.h"
 #include "fixture.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
@@ -48,40 +48,13 @@ bool Meets(const RECT& a, int left, int top, int right, int bottom) {
     return a.left < right && left < a.right && a.top < bottom && top < a.bottom;
 }
 
-// A 1 x 1 picture of one red pixel, shown stretched over the picture place.
-const unsigned char kRedGif[] = {
-    'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // screen, 2-entry table
-    0xFF, 0, 0, 0, 0, 0,                                  // red, black
-    ',', 0, 0, 0, 0, 1, 0, 1, 0, 0,                       // image 1 x 1 at (0, 0)
-    2, 2, 0x44, 0x01, 0,                                  // min code size 2, one block
-    ';'};
-
-class FieldLinesTest : public testing::Test {
+class FieldLinesTest : public MainWindowTestOn<RecordingHost> {
 protected:
-    void SetUp() override {
-        SetHost(&host);
-        CreateFont();
-        app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
-        app->InitInstance();
-        ASSERT_NE(app->MainWindow, nullptr);
-        w = static_cast<TMainWnd*>(app->MainWindow);
-        host.pump();
-    }
     void TearDown() override {
         Gif[12] = nullptr;
-        app.reset();
-        DeleteFonts();
+        MainWindowTestOn::TearDown();
     }
 
-    COLORREF Canvas(int x, int y) const { return w->MemBitmap->row(y)[x]; }
-    void Command(int number) {
-        host.command(number);
-        host.pump();
-    }
-    void ClickCanvas(int x, int y) {
-        host.click(x + PANEL_WIDTH - w->ScrollX, y - w->ScrollY);
-        host.pump();
-    }
     void PlaceCharge(int x, int y, int q) {
         Command(104);
         w->NewQ = static_cast<std::int16_t>(q);
@@ -96,10 +69,6 @@ protected:
         const display& d = w->Disp[6];
         return Meets(r, d.left, d.top, d.right, d.bottom);
     }
-
-    RecordingHost host;
-    std::unique_ptr<TestApp> app;
-    TMainWnd* w = nullptr;
 };
 
 TEST_F(FieldLinesTest, ClickTracesTheLineThroughTheCanvasPointUnderIt) {
@@ -220,8 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FieldLinesTest, AutomaticPictureShowsItsBusyPictureAndHourglassAndRedrawsTheCharges) {
     GIFImage red;
-    std::istringstream in(std::string(reinterpret_cast<const char*>(kRedGif), sizeof kRedGif));
-    ASSERT_EQ(red.read_stream(in), 1);
+    ASSERT_EQ(ReadRedPixelGif(red), 1);
     Gif[12] = &red;
     PlaceCharge(400, 400, 2);
     Command(CM_ELINES);  // the field-line tool: its cursor is the one to come back

@@ -1,19 +1,15 @@
 #pragma once
-// A main window on the headless host, made the way the application makes it, with the digit
-// font of the charges; pictures are not read, so the panel shows no labels.
+// Tests on the main window on the headless host (tests/support/main_window.h), with what they
+// share: the colours, the canvas grid, a readout's number and ways to click and command.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/largefont.h"
-#include "app/mainwnd.h"
-#include "app/testapp.h"
-#include "platform/host/headless/headless_host.h"
-#include "resources/resources.h"
+#include "../support/main_window.h"
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -32,27 +28,75 @@ inline COLORREF GridPixel(int x, int y) {
     return kWhite;
 }
 
+// The whole number a readout's digit row holds (no point, no sign), -1 for anything else.
+inline int ReadoutNumber(const display& d) {
+    if (d.point != -1 || d.sym[0] != -2) return -1;
+    int value = 0;
+    bool any = false;
+    for (int i = 1; i < d.ndig; ++i) {
+        if (d.sym[i] == -2 && !any) continue;
+        if (d.sym[i] < 0 || d.sym[i] > 9) return -1;
+        value = value * 10 + d.sym[i];
+        any = true;
+    }
+    return any ? value : -1;
+}
+
 inline std::string Hex(COLORREF c) {
     char text[16];
     std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(c));
     return text;
 }
 
-class MainWindowTest : public ::testing::Test {
+// A memory context over a copy of a canvas, to draw what the window must show into.
+class Reference {
+public:
+    explicit Reference(const BitmapObject& from) {
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateCompatibleBitmap(dc_, from.width, from.height);
+        old_ = SelectObject(dc_, bitmap_);
+        bitmap_->bits = from.bits;
+    }
+    ~Reference() {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+    }
+    HDC dc() const { return dc_; }
+    const BitmapObject& bitmap() const { return *bitmap_; }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HBITMAP old_ = nullptr;
+};
+
+// The pixels where have and want differ: "" when none, else their count and the first five.
+inline std::string Differences(const BitmapObject& have, const BitmapObject& want) {
+    std::ostringstream out;
+    int count = 0;
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+            if (have.row(y)[x] != want.row(y)[x]) {
+                if (count < 5)
+                    out << " (" << x << ", " << y << ") have " << std::hex << have.row(y)[x]
+                        << " want " << want.row(y)[x] << std::dec;
+                ++count;
+            }
+    if (count == 0) return "";
+    return std::to_string(count) + " pixels differ:" + out.str();
+}
+
+// Host is the headless host or one of the tests' own hosts built on it, which watch what
+// reaches the screen.
+template <class Host>
+class MainWindowTestOn : public ::testing::Test, protected MainWindowOn<Host> {
 protected:
-    void SetUp() override {
-        SetHost(&host);
-        CreateFont();
-        app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
-        app->InitInstance();
-        ASSERT_NE(app->MainWindow, nullptr);
-        w = static_cast<TMainWnd*>(app->MainWindow);
-        host.pump();
-    }
-    void TearDown() override {
-        app.reset();
-        DeleteFonts();
-    }
+    using MainWindowOn<Host>::host;
+    using MainWindowOn<Host>::app;
+    using MainWindowOn<Host>::w;
+
+    void SetUp() override { ASSERT_NE(w, nullptr); }
 
     COLORREF Canvas(int x, int y) const { return w->MemBitmap->row(y)[x]; }
     COLORREF Screen(int x, int y) const { return host.pixel(x, y); }
@@ -75,8 +119,6 @@ protected:
         SetPixel(dc, x, y, kSentinel);
         ReleaseDC(w->HWindow, dc);
     }
-
-    HeadlessHost host;
-    std::unique_ptr<TestApp> app;
-    TMainWnd* w = nullptr;
 };
+
+using MainWindowTest = MainWindowTestOn<HeadlessHost>;

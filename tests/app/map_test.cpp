@@ -2,12 +2,12 @@
 // leaves.
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cursors.h"
 #include "field/potential_map.h"
+#include "../support/red_gif.h"
 #include "fixture.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
@@ -26,47 +26,16 @@ public:
     void present(const BitmapObject& surface, const RECT& changed) override {
         HeadlessHost::present(surface, changed);
         if (progress_readout != nullptr)
-            shown.push_back({Value(*progress_readout), pixel(50, 380), cursor()});
-    }
-    static int Value(const display& d) {
-        if (d.point != -1 || d.sym[0] != -2) return -1;
-        int value = 0;
-        bool digits = false;
-        for (int i = 1; i < d.ndig; ++i) {
-            if (d.sym[i] == -2 && !digits) continue;
-            if (d.sym[i] < 0 || d.sym[i] > 9) return -1;
-            value = value * 10 + d.sym[i];
-            digits = true;
-        }
-        return digits ? value : -1;
+            shown.push_back({ReadoutNumber(*progress_readout), pixel(50, 380), cursor()});
     }
     const display* progress_readout = nullptr;
     std::vector<Shown> shown;
 };
 
-class MapCommandTest : public ::testing::Test {
+class MapCommandTest : public MainWindowTestOn<WatchingHost> {
 protected:
-    void SetUp() override {
-        SetHost(&host);
-        CreateFont();
-        app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
-        app->InitInstance();
-        ASSERT_NE(app->MainWindow, nullptr);
-        w = static_cast<TMainWnd*>(app->MainWindow);
-        host.pump();
-    }
-    void TearDown() override {
-        app.reset();
-        DeleteFonts();
-    }
-
-    COLORREF Canvas(int x, int y) const { return w->MemBitmap->row(y)[x]; }
     void Place(int x, int y, int q) {
         w->Q[w->NQ++].Set(x, y, q);
-    }
-    void ClickCanvas(int x, int y) {
-        host.click(x + PANEL_WIDTH - w->ScrollX, y - w->ScrollY);
-        host.pump();
     }
     // Runs the map, noting everything presented until the command has returned.
     void RunMap() {
@@ -80,32 +49,16 @@ protected:
     void ExpectCanvasIsMapGridAndCharges() {
         std::vector<std::uint8_t> levels(MAP_SAMPLES * MAP_SAMPLES);
         PotentialMapOf(w->Q, w->NQ, levels.data());
-        HDC reference = CreateCompatibleDC(nullptr);
-        HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 800, 800);
-        HBITMAP old = SelectObject(reference, bitmap);
+        Reference want(*w->MemBitmap);
         for (int x = 0; x < 800; ++x)
             for (int y = 0; y < 800; ++y) {
                 const int level = levels[(x / 2) * MAP_SAMPLES + y / 2];
-                SetPixel(reference, x, y, RGB(level, 0, level));
+                SetPixel(want.dc(), x, y, RGB(level, 0, level));
             }
-        w->MakeGrid(reference, 0);
-        for (int i = 0; i < w->NQ; ++i) w->Q[i].Draw(reference);
-        int bad = 0;
-        for (int y = 0; y < 800 && bad < 5; ++y)
-            for (int x = 0; x < 800 && bad < 5; ++x)
-                if (Canvas(x, y) != bitmap->row(y)[x]) {
-                    ++bad;
-                    ADD_FAILURE() << "canvas (" << x << ", " << y << ") have "
-                                  << Hex(Canvas(x, y)) << " want " << Hex(bitmap->row(y)[x]);
-                }
-        SelectObject(reference, old);
-        DeleteObject(bitmap);
-        DeleteDC(reference);
+        w->MakeGrid(want.dc(), 0);
+        for (int i = 0; i < w->NQ; ++i) w->Q[i].Draw(want.dc());
+        EXPECT_EQ(Differences(*w->MemBitmap, want.bitmap()), "");
     }
-
-    WatchingHost host;
-    std::unique_ptr<TestApp> app;
-    TMainWnd* w = nullptr;
 };
 
 constexpr COLORREF Shade(int level) { return RGB(level, 0, level); }
@@ -156,15 +109,8 @@ TEST_F(MapCommandTest, EmptyTableGivesOnePlainShadeAndRunsTheWholeCommand) {
 // painted again, busy picture and all.
 TEST_F(MapCommandTest, ShowsBusyPictureWaitCursorAndProgressWhileItWorks) {
     // A 1 x 1 red picture in the busy-picture slot.
-    const unsigned char gif[] = {
-        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // screen, 2-entry table
-        0xFF, 0, 0, 0, 0, 0,                                  // red, black
-        ',', 0, 0, 0, 0, 1, 0, 1, 0, 0,                       // image 1 x 1 at (0, 0)
-        2, 2, 0x44, 0x01, 0,                                  // min code size 2, one block
-        ';'};
     GIFImage busy;
-    std::istringstream in(std::string(reinterpret_cast<const char*>(gif), sizeof gif));
-    ASSERT_EQ(busy.read_stream(in), 1);
+    ASSERT_EQ(ReadRedPixelGif(busy), 1);
     GIFImage* saved = Gif[11];
     Gif[11] = &busy;
 

@@ -11,11 +11,7 @@
 #include <vector>
 
 #include "../support/plain_field.h"
-#include "app/largefont.h"
-#include "app/mainwnd.h"
-#include "app/testapp.h"
-#include "platform/host/headless/headless_host.h"
-#include "resources/resources.h"
+#include "fixture.h"
 
 namespace {
 
@@ -34,60 +30,9 @@ public:
         if (readout == nullptr) return;
         if (changed.left < readout->right && readout->left < changed.right &&
             changed.top < readout->bottom && readout->top < changed.bottom)
-            shown.push_back(Value(*readout));
-    }
-    // The whole number in the digit row, -1 for anything else.
-    static int Value(const display& d) {
-        if (d.point != -1 || d.sym[0] != -2) return -1;
-        int value = 0;
-        bool any = false;
-        for (int i = 1; i < d.ndig; ++i) {
-            if (d.sym[i] == -2 && !any) continue;
-            if (d.sym[i] < 0 || d.sym[i] > 9) return -1;
-            value = value * 10 + d.sym[i];
-            any = true;
-        }
-        return any ? value : -1;
+            shown.push_back(ReadoutNumber(*readout));
     }
 };
-
-// A memory context over a copy of a canvas.
-class Reference {
-public:
-    explicit Reference(const BitmapObject& from) {
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateCompatibleBitmap(dc_, from.width, from.height);
-        old_ = SelectObject(dc_, bitmap_);
-        bitmap_->bits = from.bits;
-    }
-    ~Reference() {
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-        DeleteObject(bitmap_);
-    }
-    HDC dc() const { return dc_; }
-    const BitmapObject& bitmap() const { return *bitmap_; }
-
-private:
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HBITMAP old_ = nullptr;
-};
-
-std::string Differences(const BitmapObject& have, const BitmapObject& want) {
-    std::ostringstream out;
-    int count = 0;
-    for (int y = 0; y < want.height; ++y)
-        for (int x = 0; x < want.width; ++x)
-            if (have.row(y)[x] != want.row(y)[x]) {
-                if (count < 5)
-                    out << " (" << x << ", " << y << ") have " << std::hex << have.row(y)[x]
-                        << " want " << want.row(y)[x] << std::dec;
-                ++count;
-            }
-    if (count == 0) return "";
-    return std::to_string(count) + " pixels differ:" + out.str();
-}
 
 std::string Describe(const std::vector<Charge>& charges) {
     std::ostringstream out;
@@ -103,22 +48,8 @@ std::vector<Charge> RandomCharges(std::mt19937& rng, int n) {
     return charges;
 }
 
-class PlainFieldTest : public testing::Test {
+class PlainFieldTest : public MainWindowTestOn<ProgressHost> {
 protected:
-    void SetUp() override {
-        SetHost(&host);
-        CreateFont();
-        app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
-        app->InitInstance();
-        ASSERT_NE(app->MainWindow, nullptr);
-        w = static_cast<TMainWnd*>(app->MainWindow);
-        host.pump();
-    }
-    void TearDown() override {
-        app.reset();
-        DeleteFonts();
-    }
-
     // The table as a file would give it, each charge drawn as it is placed.
     void SetCharges(const std::vector<Charge>& charges) {
         w->NQ = 0;
@@ -213,9 +144,6 @@ protected:
         EXPECT_EQ(host.shown, progress);
     }
 
-    ProgressHost host;
-    std::unique_ptr<TestApp> app;
-    TMainWnd* w = nullptr;
 };
 
 TEST_F(PlainFieldTest, ClickedLinesOnRandomLayoutsAndScrolls) {

@@ -229,10 +229,13 @@ TEST_F(Pointer, StampsTheArrowIntoTheCanvasInRedOnce) {
         for (int x = 0; x < 800; ++x) {
             const int i = y * 800 + x;
             const int vx = x - w->ScrollX, vy = y - w->ScrollY;
-            ASSERT_TRUE(vx >= 0 && vx < w->ViewW && vy >= 0 && vy < w->ViewH || after[i] == canvas[i]);
-            const bool banded = vx >= 0 && vx < w->ViewW && vy >= 0 && vy < w->ViewH &&
-                                shown[vy * w->ViewW + vx] != plain[vy * w->ViewW + vx];
-            if (banded) EXPECT_EQ(after[i], kRed) << x << ", " << y;
+            const bool in_view = vx >= 0 && vx < w->ViewW && vy >= 0 && vy < w->ViewH;
+            ASSERT_TRUE(in_view || after[i] == canvas[i]);
+            const bool banded =
+                in_view && shown[vy * w->ViewW + vx] != plain[vy * w->ViewW + vx];
+            if (banded) {
+                EXPECT_EQ(after[i], kRed) << x << ", " << y;
+            }
             if (after[i] != canvas[i]) {
                 EXPECT_EQ(after[i], kRed) << x << ", " << y;
                 ++stamped;
@@ -291,7 +294,7 @@ TEST_F(Pointer, DrawsASaneArrowBesideTheStrongestCharge) {
     Command(CM_CLEAR);
     const std::vector<COLORREF> plain = View();
     Command(CM_TESTCHARGE);
-    for (const auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {0, 0}}) {
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {0, 0}}) {
         MoveOverCanvas(400 + dx, 300 + dy);
         EXPECT_NE(View(), plain);
     }

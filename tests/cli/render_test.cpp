@@ -12,14 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "app/largefont.h"
+#include "../support/main_window.h"
 #include "app/mainwnd.h"
-#include "app/testapp.h"
 #include "app/winmain.h"
 #include "cli/actions.h"
 #include "cli/cli.h"
@@ -28,7 +26,6 @@
 #include "field/probe.h"
 #include "platform/host/headless/headless_host.h"
 #include "png/png_file.h"
-#include "resources/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -225,14 +222,10 @@ TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
         << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
 
-    HeadlessHost host;
-    SetHost(&host);
-    CreateFont();
-    auto app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
-    app->InitInstance();
-    ASSERT_NE(app->MainWindow, nullptr);
-    auto* w = static_cast<TMainWnd*>(app->MainWindow);
-    host.pump();
+    MainWindowOn<HeadlessHost> program;
+    ASSERT_NE(program.w, nullptr);
+    HeadlessHost& host = program.host;
+    TMainWnd* w = program.w;
     auto click = [&](int x, int y) {
         host.click(x + PANEL_WIDTH - w->ScrollX, y - w->ScrollY);
         host.pump();
@@ -288,10 +281,7 @@ TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
     }
     EXPECT_EQ(w->NQ, 2);
 
-    host.answer_message_box(IDYES);
-    app.reset();
-    DeleteFonts();
-    SetHost(nullptr);
+    host.answer_message_box(IDYES);  // for the question as the window goes
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -394,14 +384,10 @@ TEST(Pointer, MovesStampsAndProbesAsTheWindowDoesAndPrintsTheProbe) {
                           scratch / "canvas.png", "--window", scratch / "window.png"});
     ASSERT_EQ(o.status, 0) << o.err;
 
-    HeadlessHost host;
-    SetHost(&host);
-    CreateFont();
-    auto app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
-    app->InitInstance();
-    ASSERT_NE(app->MainWindow, nullptr);
-    auto* w = static_cast<TMainWnd*>(app->MainWindow);
-    host.pump();
+    MainWindowOn<HeadlessHost> program;
+    ASSERT_NE(program.w, nullptr);
+    HeadlessHost& host = program.host;
+    TMainWnd* w = program.w;
     auto at = [&](int x, int y) { return std::pair{x + PANEL_WIDTH - w->ScrollX, y - w->ScrollY}; };
     auto play = [&](UINT message, int x, int y) {
         const auto [cx, cy] = at(x, y);
@@ -445,10 +431,7 @@ TEST(Pointer, MovesStampsAndProbesAsTheWindowDoesAndPrintsTheProbe) {
     std::snprintf(line, sizeof line, "V=%.9g E=%.9g Ex=%.9g Ey=%.9g\n", r.V, r.E, r.Ex, r.Ey);
     EXPECT_EQ(o.out, line);
 
-    host.answer_message_box(IDYES);
-    app.reset();
-    DeleteFonts();
-    SetHost(nullptr);
+    host.answer_message_box(IDYES);  // for the question as the window goes
 }
 
 TEST(Pointer, StampRefusesWithoutAPointerPosition) {

@@ -3,15 +3,13 @@ automatic picture looks like a dipole's field, and while a long automatic pictur
 window stays alive: the busy picture and the progress show, the window manager's pings are
 answered, and a click and a close request wait until the command is done."""
 
-import ctypes
-import ctypes.util
 import os
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import QUESTION, running_program  # noqa: E402
+from harness import QUESTION, Pinger, running_program  # noqa: E402
 
 GREEN = (0, 128, 0)
 RED = (255, 0, 0)
@@ -44,73 +42,6 @@ def progress(shot):
 
 def picture_place(shot):
     return [shot.client(x, y) for y in range(340, 420) for x in range(10, 90)]
-
-
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("l", ctypes.c_long * 5)]
-
-
-class _Event(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-class Pinger:
-    """Pings a window as a window manager does (_NET_WM_PING) and waits for the answer, which
-    the program sends back to the root window."""
-    CLIENT_MESSAGE = 33
-    # The answer goes to the root window for the clients that watch its structure (and to the
-    # window manager, which redirects its children).
-    STRUCTURE_NOTIFY = 1 << 17
-
-    def __init__(self, display_name):
-        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x11.XInternAtom.restype = ctypes.c_ulong
-        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                   ctypes.POINTER(_Event)]
-        x11.XPending.argtypes = [ctypes.c_void_p]
-        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
-        x11.XFlush.argtypes = [ctypes.c_void_p]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.x11 = x11
-        self.display = x11.XOpenDisplay(display_name.encode())
-        self.root = x11.XDefaultRootWindow(self.display)
-        self.protocols = x11.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
-        self.ping_atom = x11.XInternAtom(self.display, b"_NET_WM_PING", 0)
-        x11.XSelectInput(self.display, self.root, self.STRUCTURE_NOTIFY)
-        self.stamp = 7000
-
-    def close(self):
-        self.x11.XCloseDisplay(self.display)
-
-    def ping(self, window, timeout):
-        """Seconds until the window answered, or None."""
-        self.stamp += 1
-        event = _Event()
-        m = event.xclient
-        m.type, m.window, m.message_type, m.format = self.CLIENT_MESSAGE, window, self.protocols, 32
-        m.l[0], m.l[1], m.l[2] = self.ping_atom, self.stamp, window
-        self.x11.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
-        self.x11.XFlush(self.display)
-        start = time.monotonic()
-        while time.monotonic() - start < timeout:
-            while self.x11.XPending(self.display):
-                got = _Event()
-                self.x11.XNextEvent(self.display, ctypes.byref(got))
-                c = got.xclient
-                if (got.type == self.CLIENT_MESSAGE and c.message_type == self.protocols and
-                        c.l[0] == self.ping_atom and c.l[1] == self.stamp):
-                    return time.monotonic() - start
-            time.sleep(0.01)
-        return None
 
 
 def visible_name(s):

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "canvas.h"
+#include "../support/red_gif.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
@@ -185,16 +185,8 @@ TEST(DisplayDraw, FramesAndDigitRowOnThePaintedSurface) {
 }
 
 TEST(DisplayDraw, LabelPictureIsStretchedOverTheInsideUnderTheDigitRow) {
-    // A 1 x 1 picture of one red pixel: colour table red and black, LZW data of index 0.
-    const unsigned char gif[] = {
-        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // screen, 2-entry table
-        0xFF, 0, 0, 0, 0, 0,                                  // red, black
-        ',', 0, 0, 0, 0, 1, 0, 1, 0, 0,                       // image 1 x 1 at (0, 0)
-        2, 2, 0x44, 0x01, 0,                                  // min code size 2, one block
-        ';'};
     GIFImage picture;
-    std::istringstream in(std::string(reinterpret_cast<const char*>(gif), sizeof gif));
-    ASSERT_EQ(picture.read_stream(in), 1);
+    ASSERT_EQ(ReadRedPixelGif(picture), 1);
 
     constexpr int T = 20;
     PanelCanvas c(100, 70);
