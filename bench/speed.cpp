@@ -9,16 +9,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
-#include "app/largefont.h"
+#include "../tests/support/main_window.h"
+#include "app/field_forms.h"
 #include "app/mainwnd.h"
-#include "app/testapp.h"
 #include "base/worker_pool.h"
 #include "field/equipotential.h"
 #include "field/equipotential_lanes.h"
@@ -33,7 +32,6 @@
 #include "field/probe_lanes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/host/headless/headless_host.h"
-#include "resources/resources.h"
 
 namespace {
 
@@ -391,25 +389,19 @@ BENCHMARK(BM_FieldLineFast)->Unit(benchmark::kMicrosecond);
 
 // ---- Whole commands on the window, with their drawing and progress readout ----
 
+// The window runs its plain forms while one of these is alive, as with POLTRAX_FIELD=plain.
+struct PlainForms {
+    PlainForms() { UsePlainFieldForms(true); }
+    ~PlainForms() { UsePlainFieldForms(false); }
+};
+
 // The main window on the headless host with the benchmark's charges.
-struct Window {
-    HeadlessHost host;
-    std::unique_ptr<TestApp> app;
-    TMainWnd* w = nullptr;
+struct Window : MainWindowOn<HeadlessHost> {
     Window() {
-        SetHost(&host);
-        CreateFont();
-        app = std::make_unique<TestApp>("PXApp", ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
-        app->InitInstance();
-        w = static_cast<TMainWnd*>(app->MainWindow);
         const Table& t = Charges();
         w->NQ = MAX_CHARGES;
         for (int i = 0; i < MAX_CHARGES; ++i) w->Q[i] = t.q[i];
         host.pump();
-    }
-    ~Window() {
-        app.reset();
-        DeleteFonts();
     }
     void Command(int number) {
         host.command(number);
@@ -418,37 +410,10 @@ struct Window {
     }
 };
 
-// The map command as the plain map draws it: the same blocks, grid and charges, each sample
-// computed twice over GlobalPotential, and the progress after every column.
-void PlainMapCommand(TMainWnd* w) {
-    HDC canvas = w->MemDC;
-    MakePotentialMap(
-        [w](int x, int y) { return GlobalPotential(w->Q, w->NQ, x, y); },
-        [w](int x) { w->Disp[6].set(w->HWindow, static_cast<float>(MapProgress(x, 0))); },
-        [w, canvas](int x, const std::uint8_t* levels) {
-            for (int j = 0; j < MAP_SAMPLES; ++j) {
-                const int y = j * MAP_STEP;
-                const COLORREF shade = RGB(levels[j], 0, levels[j]);
-                SetPixel(canvas, x, y, shade);
-                SetPixel(canvas, x + 1, y, shade);
-                SetPixel(canvas, x, y + 1, shade);
-                SetPixel(canvas, x + 1, y + 1, shade);
-            }
-            w->Disp[6].set(w->HWindow, static_cast<float>(MapProgress(x, 1)));
-        });
-    w->MakeGrid(canvas, 0);
-    for (int i = 0; i < w->NQ; ++i) w->Q[i].Draw(canvas);
-    InvalidateRect(w->HWindow, nullptr, FALSE);
-    w->Disp[6].set(w->HWindow, 0.0f);
-}
-
 void BM_MapCommandPlain(benchmark::State& state) {
+    const PlainForms plain;
     Window window;
-    for (auto _ : state) {
-        PlainMapCommand(window.w);
-        window.host.pump();
-        window.host.clear_presents();
-    }
+    for (auto _ : state) window.Command(CM_AUTOVLINES);
 }
 BENCHMARK(BM_MapCommandPlain)->Unit(benchmark::kMillisecond);
 
@@ -459,40 +424,10 @@ void BM_MapCommandFast(benchmark::State& state) {
 }
 BENCHMARK(BM_MapCommandFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The automatic picture as the plain trace draws it: line after line over GlobalPotential, each
-// in its green pen with the view invalidated and the progress shown, the charges over them.
-void PlainFieldLinesCommand(TMainWnd* w) {
-    HDC canvas = w->MemDC;
-    std::int32_t total = 0, done = 0;
-    for (int i = 0; i < w->NQ; ++i) total += FieldLinesAroundCharge(w->Q[i].q);
-    for (const FieldLineStart& s : PictureStarts(w->Q, w->NQ)) {
-        HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 128, 0));
-        HPEN previous = SelectObject(canvas, green);
-        TraceFieldLine([w](int x, int y) { return GlobalPotential(w->Q, w->NQ, x, y); }, w->Q,
-                       w->NQ, s.x, s.y, [canvas](int x1, int y1, int x2, int y2) {
-                           MoveTo(canvas, x1, y1);
-                           LineTo(canvas, x2, y2);
-                       });
-        SelectObject(canvas, previous);
-        DeleteObject(green);
-        RECT view;
-        GetClientRect(w->HWindow, &view);
-        view.left = PANEL_WIDTH;
-        InvalidateRect(w->HWindow, &view, FALSE);
-        ++done;
-        w->Disp[6].set(w->HWindow, static_cast<float>((done * 1000 / total) / 10));
-    }
-    for (int i = 0; i < w->NQ; ++i) w->Q[i].Draw(canvas);
-    w->Disp[6].set(w->HWindow, 0.0f);
-}
-
 void BM_FieldLinesCommandPlain(benchmark::State& state) {
+    const PlainForms plain;
     Window window;
-    for (auto _ : state) {
-        PlainFieldLinesCommand(window.w);
-        window.host.pump();
-        window.host.clear_presents();
-    }
+    for (auto _ : state) window.Command(CM_AUTOELINES);
 }
 BENCHMARK(BM_FieldLinesCommandPlain)->Unit(benchmark::kMillisecond);
 
