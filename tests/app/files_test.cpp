@@ -10,18 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/file_contents.h"
 #include "fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Charge {
     int x, y, q;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/file_contents.h"
 #include "cli/cli.h"
 #include "png/png_file.h"
 
@@ -32,13 +33,6 @@ Outcome Render(std::vector<std::string> args) {
     o.status = RunCommandLine(static_cast<int>(args.size()), argv.data());
     o.err = testing::internal::GetCapturedStderr();
     return o;
-}
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 BitmapObject Picture(const fs::path& file) {

@@ -15,16 +15,11 @@
 #include <sstream>
 #include <string>
 
+#include "../support/file_contents.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void Put(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
