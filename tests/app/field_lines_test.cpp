@@ -2,10 +2,11 @@
 // with what reaches the screen while the automatic picture is made.
 
 
+#include "../support/charge.h"
+#include "../support/red_gif.h"
 #include "app/cursors.h"
 #include "field/field_line.h"
 #include "field/potential.h"
-#include "../support/red_gif.h"
 #include "fixture.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
@@ -135,12 +136,6 @@ struct AutoCase {
 };
 
 void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.what; }
-
-ladunek Charge(int x, int y, int q) {
-    ladunek c;
-    c.Set(x, y, q);
-    return c;
-}
 
 std::vector<int> Ramp(int lines) {
     std::vector<int> p;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/red_gif.h"
 #include "app/cursors.h"
 #include "field/potential_map.h"
-#include "../support/red_gif.h"
 #include "fixture.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"

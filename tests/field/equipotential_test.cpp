@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/charge.h"
 #include "field/equipotential.h"
 #include "field/ladunek.h"
 #include "field/potential.h"
@@ -24,12 +25,6 @@ Trace Walk(const std::vector<ladunek>& charges, int x0, int y0) {
     t.steps = WalkEquipotential([&](int x, int y) { return GlobalPotential(table, count, x, y); },
                                 x0, y0, [&](int x, int y) { t.plotted.emplace_back(x, y); });
     return t;
-}
-
-ladunek Charge(int x, int y, int q) {
-    ladunek c;
-    c.Set(x, y, q);
-    return c;
 }
 
 TEST(Equipotential, CircleAroundOneChargeClosesOnTheStart) {

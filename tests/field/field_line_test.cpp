@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "../support/charge.h"
 #include "field/field_line.h"
 #include "field/ladunek.h"
 #include "field/potential.h"
@@ -19,12 +20,6 @@ struct Traced {
     FieldLine line;
     std::vector<Segment> segments;
 };
-
-ladunek Charge(int x, int y, int q) {
-    ladunek c;
-    c.Set(x, y, q);
-    return c;
-}
 
 // A line through (x0, y0) in the potential of the charges themselves.
 Traced Trace(const std::vector<ladunek>& charges, float x0, float y0) {

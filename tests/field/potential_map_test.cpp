@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../support/charge.h"
 #include "field/potential.h"
 #include "field/potential_map.h"
 
@@ -21,12 +22,6 @@ Map MapOf(std::vector<ladunek> charges) {
     m.scale = PotentialMapOf(charges.data(), static_cast<int>(charges.size()), m.levels.data(),
                              &m.range);
     return m;
-}
-
-ladunek Charge(int x, int y, int q) {
-    ladunek c;
-    c.Set(x, y, q);
-    return c;
 }
 
 TEST(PotentialMap, SinglePositiveChargeInTheCentre) {

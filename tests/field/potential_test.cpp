@@ -4,16 +4,11 @@
 #include <cstring>
 #include <random>
 
+#include "../support/charge.h"
 #include "field/ladunek.h"
 #include "field/potential.h"
 
 namespace {
-
-ladunek Charge(int x, int y, int q) {
-    ladunek c;
-    c.Set(x, y, q);
-    return c;
-}
 
 TEST(Ladunek, SetKeepsTheLow16BitsOfEachValueInOrder) {
     const ladunek a = Charge(12, -34, 5);
