@@ -342,10 +342,13 @@ void BM_FieldLinePictureFast(benchmark::State& state) {
     std::int64_t steps = 0;
     for (auto _ : state) {
         TraceFieldLinesInOrder(t.q, MAX_CHARGES, starts.data(), static_cast<int>(starts.size()),
-                               [&](int, const FieldLineSegments& segments) {
-                                   for (const FieldLineSegment& s : segments)
-                                       canvas.Segment(s.x1, s.y1, s.x2, s.y2);
-                                   steps += static_cast<std::int64_t>(segments.size());
+                               [&](const FieldLineSegments& forward,
+                                   const FieldLineSegments& backward) {
+                                   for (const FieldLineSegments* pass : {&forward, &backward}) {
+                                       for (const FieldLineSegment& s : *pass)
+                                           canvas.Segment(s.x1, s.y1, s.x2, s.y2);
+                                       steps += static_cast<std::int64_t>(pass->size());
+                                   }
                                });
     }
     state.counters["lines"] = static_cast<double>(starts.size());
@@ -375,14 +378,14 @@ void BM_FieldLineFast(benchmark::State& state) {
     const Table& t = Charges();
     std::int64_t steps = 0;
     for (auto _ : state) {
-        std::int64_t n = 0;
-        TraceFieldLineInOrder(t.q, MAX_CHARGES, LINE_X, LINE_Y,
-                              [&](int, const FieldLineSegments& segments) {
-                                  for (const FieldLineSegment& s : segments) steps += s.x1 + s.y1;
-                                  n += static_cast<std::int64_t>(segments.size());
-                              });
+        const FieldLine line = TraceFieldLineInOrder(
+            t.q, MAX_CHARGES, LINE_X, LINE_Y,
+            [&](const FieldLineSegments& forward, const FieldLineSegments& backward) {
+                for (const FieldLineSegments* pass : {&forward, &backward})
+                    for (const FieldLineSegment& s : *pass) steps += s.x1 + s.y1;
+            });
         benchmark::DoNotOptimize(steps);
-        state.counters["steps"] = static_cast<double>(n);
+        state.counters["steps"] = line.forward.steps + line.backward.steps;
     }
 }
 BENCHMARK(BM_FieldLineFast)->Unit(benchmark::kMicrosecond);

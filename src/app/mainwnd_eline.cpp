@@ -13,34 +13,43 @@
 
 namespace {
 
-// A line's segments in green into the canvas, in the order the trace made them.
-void DrawSegments(HDC canvas, const FieldLineSegments& segments) {
-    for (const FieldLineSegment& s : segments) {
-        MoveTo(canvas, s.x1, s.y1);
-        LineTo(canvas, s.x2, s.y2);
-    }
+// A line's two passes into the canvas with its pen, forward pass first, each in the order the
+// trace made its segments.
+void DrawPasses(HDC canvas, const FieldLineSegments& forward, const FieldLineSegments& backward) {
+    for (const FieldLineSegments* pass : {&forward, &backward})
+        for (const FieldLineSegment& s : *pass) {
+            MoveTo(canvas, s.x1, s.y1);
+            LineTo(canvas, s.x2, s.y2);
+        }
+}
+
+// The canvas point under client point (cx, cy), in single precision as a click's is.
+FieldLineStart CanvasPointOf(float cx, float cy, int scroll_x, int scroll_y) {
+    return {static_cast<float>(scroll_x + static_cast<double>(cx) - 100.0),
+            static_cast<float>(scroll_y + static_cast<double>(cy))};
 }
 
 }  // namespace
 
 void TMainWnd::DrawELine(float cx, float cy) {
-    const float x0 = static_cast<float>(ScrollX + static_cast<double>(cx) - 100.0);
-    const float y0 = static_cast<float>(ScrollY + static_cast<double>(cy));
+    const FieldLineStart start = CanvasPointOf(cx, cy, ScrollX, ScrollY);
     HDC canvas = MemDC;
     HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 128, 0));
     HPEN previous = SelectObject(canvas, green);
     if (PlainFieldForms())
-        TraceFieldLine([this](int x, int y) { return GetGlobalV(x, y); }, Q, NQ, x0, y0,
-                       [canvas](int x1, int y1, int x2, int y2) {
+        TraceFieldLine([this](int x, int y) { return GetGlobalV(x, y); }, Q, NQ, start.x,
+                       start.y, [canvas](int x1, int y1, int x2, int y2) {
                            MoveTo(canvas, x1, y1);
                            LineTo(canvas, x2, y2);
                        });
     else
         // The two passes are independent: they are traced side by side, with their samples in
         // vector lanes, and drawn forward pass first, as one trace after the other draws them.
-        TraceFieldLineInOrder(Q, NQ, x0, y0, [canvas](int, const FieldLineSegments& segments) {
-            DrawSegments(canvas, segments);
-        });
+        TraceFieldLineInOrder(Q, NQ, start.x, start.y,
+                              [canvas](const FieldLineSegments& forward,
+                                       const FieldLineSegments& backward) {
+                                  DrawPasses(canvas, forward, backward);
+                              });
     SelectObject(canvas, previous);
     DeleteObject(green);
     InvalidateView();
@@ -54,52 +63,45 @@ void TMainWnd::CMAutoDrawELines(RTMessage) {
     ReleaseDC(HWindow, screen);
     hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
+    // Every line's start in drawing order, in client coordinates as a click would give them.
+    std::vector<FieldLineStart> starts;
+    for (int i = 0; i < NQ; ++i) {
+        const std::int32_t lines = FieldLinesAroundCharge(Q[i].q);
+        for (std::int32_t j = 0; j < lines; ++j) {
+            const FieldLineStart start = FieldLineStartAround(Q[i].x, Q[i].y, j, lines);
+            starts.push_back({static_cast<float>(static_cast<double>(start.x) - ScrollX + 100.0),
+                              static_cast<float>(static_cast<double>(start.y) - ScrollY)});
+        }
+    }
+    const std::int32_t total = static_cast<std::int32_t>(starts.size());
+    std::int32_t done = 0;
+    const auto line_done = [&] {
+        ++done;
+        Disp[6].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
+    };
     if (PlainFieldForms()) {
-        std::int32_t total = 0;
-        for (int i = 0; i < NQ; ++i) total += FieldLinesAroundCharge(Q[i].q);
-        std::int32_t done = 0;
-        for (int i = 0; i < NQ; ++i) {
-            const std::int32_t lines = FieldLinesAroundCharge(Q[i].q);
-            for (std::int32_t j = 0; j < lines; ++j) {
-                const FieldLineStart start = FieldLineStartAround(Q[i].x, Q[i].y, j, lines);
-                // Through client coordinates, as a click would give them.
-                DrawELine(static_cast<float>(static_cast<double>(start.x) - ScrollX + 100.0),
-                          static_cast<float>(static_cast<double>(start.y) - ScrollY));
-                ++done;
-                Disp[6].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
-            }
+        for (const FieldLineStart& start : starts) {
+            DrawELine(start.x, start.y);
+            line_done();
         }
     } else {
-        // Every line's start, in drawing order, through client coordinates as a click would
-        // give them and back to the canvas as DrawELine takes them.
-        std::vector<FieldLineStart> starts;
-        for (int i = 0; i < NQ; ++i) {
-            const std::int32_t lines = FieldLinesAroundCharge(Q[i].q);
-            for (std::int32_t j = 0; j < lines; ++j) {
-                const FieldLineStart start = FieldLineStartAround(Q[i].x, Q[i].y, j, lines);
-                const float cx = static_cast<float>(static_cast<double>(start.x) - ScrollX + 100.0);
-                const float cy = static_cast<float>(static_cast<double>(start.y) - ScrollY);
-                starts.push_back({static_cast<float>(ScrollX + static_cast<double>(cx) - 100.0),
-                                  static_cast<float>(ScrollY + static_cast<double>(cy))});
-            }
-        }
-        // The lines are traced on the worker pool, side by side in vector lanes, and drawn
-        // here in table order, each followed by the progress, as line after line is drawn.
-        const std::int32_t total = static_cast<std::int32_t>(starts.size());
-        std::int32_t done = 0;
+        // Back to the canvas as DrawELine takes them. The lines are traced on the worker pool,
+        // side by side in vector lanes, and drawn here in table order, each followed by the
+        // progress, as line after line is drawn.
+        for (FieldLineStart& start : starts)
+            start = CanvasPointOf(start.x, start.y, ScrollX, ScrollY);
         HDC canvas = MemDC;
+        HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 128, 0));
+        HPEN previous = SelectObject(canvas, green);
         TraceFieldLinesInOrder(Q, NQ, starts.data(), total,
-                               [&](int, const FieldLineSegments& segments) {
-                                   HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 128, 0));
-                                   HPEN previous = SelectObject(canvas, green);
-                                   DrawSegments(canvas, segments);
-                                   SelectObject(canvas, previous);
-                                   DeleteObject(green);
+                               [&](const FieldLineSegments& forward,
+                                   const FieldLineSegments& backward) {
+                                   DrawPasses(canvas, forward, backward);
                                    InvalidateView();
-                                   ++done;
-                                   Disp[6].set(HWindow,
-                                               static_cast<float>((done * 1000 / total) / 10));
+                                   line_done();
                                });
+        SelectObject(canvas, previous);
+        DeleteObject(green);
     }
     // The symbols over the lines.
     RedrawCharges();

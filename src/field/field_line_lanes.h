@@ -48,25 +48,6 @@ void TraceFieldLinePassesLanes(const ChargeLanes& lanes, const NearChargeTest& n
                                const FieldLinePassStart* passes, int n,
                                FieldLineSegments* segments, FieldLinePass* ends);
 
-// The whole line through (x0, y0): the segments of the forward pass, then those of the
-// backward pass, to segment(x1, y1, x2, y2), as TraceFieldLine gives them.
-template <class Segment>
-FieldLine TraceFieldLineLanes(const ladunek* charges, int count, float x0, float y0,
-                              Segment&& segment) {
-    const ChargeLanes lanes(charges, count);
-    const NearChargeTest near(charges, count);
-    const FieldLinePassStart passes[2] = {{x0, y0, 1.0f}, {x0, y0, -1.0f}};
-    FieldLineSegments segments[2];
-    FieldLine line;
-    FieldLinePass ends[2];
-    TraceFieldLinePassesLanes(lanes, near, passes, 2, segments, ends);
-    for (const FieldLineSegments& pass : segments)
-        for (const FieldLineSegment& g : pass) segment(g.x1, g.y1, g.x2, g.y2);
-    line.forward = ends[0];
-    line.backward = ends[1];
-    return line;
-}
-
 // Lines traced ahead of the drawing at most, in groups, which bounds the segments waiting to be
 // drawn; and lines traced side by side in one group.
 constexpr int FIELD_LINE_GROUPS_AHEAD = 16;
@@ -74,23 +55,25 @@ constexpr int FIELD_LINE_GROUP = 16;
 
 // The line through (x0, y0) with its two passes traced side by side, on the calling thread (a
 // second thread gains nothing here: the longer pass takes as long alone, and the two together
-// fill the vector lanes better); draw(pass, segments) is then called for the forward pass (0)
-// and the backward pass (1), with the segments in the order the trace makes them.
+// fill the vector lanes better); then draw(forward, backward) with each pass's segments in the
+// order the trace makes them. Returns the ends, as TraceFieldLine does.
 template <class Draw>
-void TraceFieldLineInOrder(const ladunek* charges, int count, float x0, float y0, Draw&& draw) {
+FieldLine TraceFieldLineInOrder(const ladunek* charges, int count, float x0, float y0,
+                                Draw&& draw) {
     const ChargeLanes lanes(charges, count);
     const NearChargeTest near(charges, count);
     const FieldLinePassStart passes[2] = {{x0, y0, 1.0f}, {x0, y0, -1.0f}};
     FieldLineSegments segments[2];
     FieldLinePass ends[2];
     TraceFieldLinePassesLanes(lanes, near, passes, 2, segments, ends);
-    draw(0, static_cast<const FieldLineSegments&>(segments[0]));
-    draw(1, static_cast<const FieldLineSegments&>(segments[1]));
+    draw(static_cast<const FieldLineSegments&>(segments[0]),
+         static_cast<const FieldLineSegments&>(segments[1]));
+    return {ends[0], ends[1]};
 }
 
 // The lines through starts[0] .. starts[n - 1] (canvas coordinates), each traced both ways,
-// in groups on the worker pool; draw(k, segments) is called on the calling thread for k = 0, 1,
-// ... in order, with line k's segments, forward pass first.
+// in groups on the worker pool; draw(forward, backward) is called on the calling thread for
+// each line in order, with the segments of its two passes.
 template <class Draw>
 void TraceFieldLinesInOrder(const ladunek* charges, int count, const FieldLineStart* starts, int n,
                             Draw&& draw) {
@@ -118,11 +101,9 @@ void TraceFieldLinesInOrder(const ladunek* charges, int count, const FieldLineSt
             const int first = g * FIELD_LINE_GROUP;
             const int last = first + FIELD_LINE_GROUP < lines ? first + FIELD_LINE_GROUP : lines;
             for (int k = first; k < last; ++k) {
-                FieldLineSegments& line = traced[2 * k];
-                const FieldLineSegments& backward = traced[2 * k + 1];
-                line.insert(line.end(), backward.begin(), backward.end());
-                draw(k, static_cast<const FieldLineSegments&>(line));
-                FieldLineSegments().swap(line);
+                draw(static_cast<const FieldLineSegments&>(traced[2 * k]),
+                     static_cast<const FieldLineSegments&>(traced[2 * k + 1]));
+                FieldLineSegments().swap(traced[2 * k]);
                 FieldLineSegments().swap(traced[2 * k + 1]);
             }
         });

@@ -57,9 +57,13 @@ TEST(FastForms, FieldLinesDrawThePlainSegmentsAndEndWhereTheyEnd) {
             [&](int x, int y) { return GlobalPotential(table.data(), count, x, y); },
             table.data(), count, x0, y0,
             [&](int a, int b, int c, int d) { want.emplace_back(a, b, c, d); });
-        const FieldLine h = TraceFieldLineLanes(
+        const FieldLine h = TraceFieldLineInOrder(
             table.data(), count, x0, y0,
-            [&](int a, int b, int c, int d) { have.emplace_back(a, b, c, d); });
+            [&](const FieldLineSegments& forward, const FieldLineSegments& backward) {
+                for (const FieldLineSegments* pass : {&forward, &backward})
+                    for (const FieldLineSegment& g : *pass)
+                        have.emplace_back(g.x1, g.y1, g.x2, g.y2);
+            });
         SCOPED_TRACE(testing::Message() << "round " << round << " from " << x0 << "," << y0);
         ASSERT_EQ(have, want);
         for (auto [hp, wp] : {std::pair{h.forward, w.forward}, std::pair{h.backward, w.backward}}) {
