@@ -1,5 +1,7 @@
 #include "field/potential.h"
 
+#include "field/potential_lanes.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define POLTRAX_POTENTIAL_AVX2 1
@@ -49,11 +51,6 @@ __attribute__((target("avx2"))) float SumAvx2(const ladunek* charges, int count,
     }
     return SumFrom(charges, i, count, px, py, sum);
 }
-
-bool HaveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
 #endif
 
 }  // namespace
@@ -62,7 +59,8 @@ float GlobalPotential(const ladunek* charges, int count, int x, int y) {
     const float px = static_cast<float>(x);
     const float py = static_cast<float>(y);
 #ifdef POLTRAX_POTENTIAL_AVX2
-    if (count >= 4 && HaveAvx2()) return SumAvx2(charges, count, px, py);
+    if (count >= 4 && HavePotentialLanes(PotentialLanes::Avx2))
+        return SumAvx2(charges, count, px, py);
 #endif
     return SumFrom(charges, 0, count, px, py, 0.0f);
 }

@@ -1,5 +1,6 @@
 #include "files/charge_file.h"
 
+#include <charconv>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -95,15 +96,9 @@ ChargeFileStatus FaultOf(Reader::Got got) {
 
 void WriteNumber(std::ostream& out, int value) {
     // Plain decimal whatever the stream's settings: no plus sign, no padding, no grouping.
-    char text[8];
-    int n = 0;
-    unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);
-    do {
-        text[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) out.put('-');
-    while (n > 0) out.put(text[--n]);
+    char text[12];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    out.write(text, r.ptr - text);
 }
 
 }  // namespace
