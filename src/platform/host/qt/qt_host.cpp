@@ -81,6 +81,20 @@ namespace {
 // The desktop's name for the client area's own window.
 constexpr const char* kClientWindowName = "poltrax-client";
 
+// The pixels of area (inside both) from a bitmap into an image of the RGBX format, opaque.
+void CopyIntoImage(const BitmapObject& from, const RECT& area, QImage& to) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        const COLORREF* in = from.row(y) + area.left;
+        uchar* out = to.scanLine(y) + 4 * area.left;
+        for (int x = area.left; x < area.right; ++x, ++in, out += 4) {
+            out[0] = GetRValue(*in);
+            out[1] = GetGValue(*in);
+            out[2] = GetBValue(*in);
+            out[3] = 0xFF;
+        }
+    }
+}
+
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -544,16 +558,7 @@ void QtHost::present(const BitmapObject& surface, const RECT& changed) {
     area.right = std::min(area.right, surface.width);
     area.bottom = std::min(area.bottom, surface.height);
     if (area.left >= area.right || area.top >= area.bottom) return;
-    for (int y = area.top; y < area.bottom; ++y) {
-        const COLORREF* from = surface.row(y) + area.left;
-        uchar* to = shown.scanLine(y) + 4 * area.left;
-        for (int x = area.left; x < area.right; ++x, ++from, to += 4) {
-            to[0] = GetRValue(*from);
-            to[1] = GetGValue(*from);
-            to[2] = GetBValue(*from);
-            to[3] = 0xFF;
-        }
-    }
+    CopyIntoImage(surface, area, shown);
     // At once, also in the middle of a long handler that does not return to the loop.
     if (client_->isVisible())
         client_->repaint(
@@ -732,17 +737,9 @@ bool QtHost::file_dialog(FileDialogRequest& request) {
 bool QtHost::set_clipboard_image(const BitmapObject& picture) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr || picture.width <= 0 || picture.height <= 0) return false;
-    QImage image(picture.width, picture.height, QImage::Format_RGB888);
+    QImage image(picture.width, picture.height, QImage::Format_RGBX8888);
     if (image.isNull()) return false;
-    for (int y = 0; y < picture.height; ++y) {
-        const COLORREF* from = picture.row(y);
-        uchar* to = image.scanLine(y);
-        for (int x = 0; x < picture.width; ++x, ++from, to += 3) {
-            to[0] = GetRValue(*from);
-            to[1] = GetGValue(*from);
-            to[2] = GetBValue(*from);
-        }
-    }
+    CopyIntoImage(picture, RECT{0, 0, picture.width, picture.height}, image);
     // The desktop asks this process for the picture whenever another program pastes it (as
     // image/png among others), for as long as the program runs or until something else is
     // copied; a clipboard manager keeps it beyond that.
