@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "base/file_writes.h"
 #include "cli/shown.h"
 
 namespace fs = std::filesystem;
@@ -28,20 +29,9 @@ std::string CannotWrite(const std::string& given, const std::string& why) {
 
 std::string SystemError(int error) { return std::strerror(error); }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    const char* at = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t done = ::write(fd, at, left);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        at += done;
-        left -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
+using poltrax::NewFileMode;
+using poltrax::SyncFolder;
+using poltrax::WriteAll;
 
 // One file output on its way: written beside its target, then put in its place.
 struct Placing {
@@ -70,9 +60,7 @@ std::optional<std::string> WriteBeside(const Output& output, std::string& temp) 
     if (::stat(output.target.path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         mode = existing.st_mode & 0777;
     } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = NewFileMode();
     }
     int error = 0;
     if (::fchmod(fd, mode) != 0 || !WriteAll(fd, output.bytes) || ::fsync(fd) != 0) error = errno;
@@ -170,13 +158,6 @@ std::optional<std::string> WriteStandardOutput(const std::string& bytes) {
     ::sigaction(SIGPIPE, &previous, nullptr);
     if (!written) return "cannot write to standard output: " + SystemError(error);
     return std::nullopt;
-}
-
-void SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace

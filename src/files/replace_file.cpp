@@ -9,39 +9,16 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/file_writes.h"
 #include "files/file_messages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The permissions a file made with 0666 gets under the process's mask.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// After a rename the folder's own entry must reach the disk too; a failure there no longer
-// puts the new contents at risk of being half-written, so it is not reported.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+using poltrax::NewFileMode;
+using poltrax::SyncFolder;
+using poltrax::WriteAll;
 
 }  // namespace
 
