@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -743,6 +744,7 @@ TEST_F(QtHostWindow, ClipboardGetsThePictureAsAnImage) {
 // A long command presents from inside its handler and does not return to the loop for a long
 // time: Qt's own work goes on at each present, the program's messages wait for the handler.
 TEST_F(QtHostWindow, PresentingInsideAHandlerLetsQtWorkButHandlesNoMessageEarly) {
+    QThread::msleep(60);  // the handler has been at work for a while
     bool timer_ran = false;
     QTimer::singleShot(0, client, [&] { timer_ran = true; });
     PostMessage(window->HWindow, WM_COMMAND, 200, 0);
@@ -764,6 +766,24 @@ TEST_F(QtHostWindow, PresentingInsideAHandlerLetsQtWorkButHandlesNoMessageEarly)
     Pump();
     EXPECT_EQ(window->All(ResponseKey::Message(WM_COMMAND)).size(), 1u);
     EXPECT_FALSE(window->All(ResponseKey::Message(WM_SIZE)).empty());
+}
+
+// A short handler's presents (a pointer move sets six readouts) leave Qt's work to the loop it
+// is about to return to, and the picture reaches the screen there.
+TEST_F(QtHostWindow, PresentingInAShortHandlerLeavesQtsWorkForTheLoop) {
+    QTimer::singleShot(0, client, [] {});  // something for the wait to wake on
+    ASSERT_TRUE(CurrentHost().wait_for_input());
+    bool timer_ran = false;
+    QTimer::singleShot(0, client, [&] { timer_ran = true; });
+
+    HDC dc = GetDC(window->HWindow);
+    SetPixel(dc, 3, 4, RGB(255, 0, 0));
+    ReleaseDC(window->HWindow, dc);
+
+    EXPECT_FALSE(timer_ran);
+    Pump();
+    EXPECT_TRUE(timer_ran);
+    EXPECT_EQ(client->grab().toImage().pixel(3, 4), qRgb(255, 0, 0));
 }
 
 }  // namespace

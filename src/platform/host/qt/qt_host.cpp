@@ -6,9 +6,10 @@
 // field lines, the potential map) computes inside one message for seconds without returning to
 // the loop. Meanwhile the desktop still expects the window to repaint itself when it is
 // uncovered and to answer the window manager's pings (_NET_WM_PING), or it offers to kill the
-// program as "not responding". So whenever the program presents pixels while it is not waiting
-// for input, which such a command does at least once per step of its progress readout, the
-// host lets Qt handle what it has queued with user input excluded:
+// program as "not responding". So whenever the program presents pixels after it has been busy
+// for a while (kBusyAfterMs since it last waited for input), which such a command does at least
+// once per step of its progress readout, the host lets Qt handle what it has queued with user
+// input excluded:
 //   - expose events repaint the client widget from the picture last presented;
 //   - pings and other messages of the window manager are answered by Qt itself;
 //   - mouse buttons, moves, keys (the menu bar's among them) and the window manager's close
@@ -18,7 +19,8 @@
 // by the window manager, which gets its new surface at once as the window layer allows at any
 // time, posts WM_SIZE) waits there behind the running message. The picture itself reaches the
 // screen at once by a synchronous repaint of the changed rectangle, so readouts and the busy
-// picture show as they change.
+// picture show as they change. A short handler (a pointer move sets six readouts) is left out
+// of this: its presents only mark the widget for the repaint the loop makes once it returns.
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -80,6 +83,10 @@ namespace {
 
 // The desktop's name for the client area's own window.
 constexpr const char* kClientWindowName = "poltrax-client";
+
+// How long the program may run without waiting for input before its presents keep the window
+// alive: longer than any handler of one pointer move or click, far shorter than a ping's wait.
+constexpr qint64 kBusyAfterMs = 20;
 
 // The pixels of area (inside both) from a bitmap into an image of the RGBX format, opaque.
 void CopyIntoImage(const BitmapObject& from, const RECT& area, QImage& to) {
@@ -246,6 +253,8 @@ private:
     bool keeping_alive_ = false;
     // User input may have been held back since the host last waited.
     bool input_held_ = false;
+    // Running since the host last waited for input (or since it was made).
+    QElapsedTimer busy_;
 };
 
 // Counts one of the host's own Qt event loops for as long as it runs.
@@ -398,6 +407,7 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
 }
 
 QtHost::QtHost(int& argc, char** argv) {
+    busy_.start();
     std::vector<StartupMessage> held;
     startup_messages = &held;
     const QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
@@ -559,15 +569,19 @@ void QtHost::present(const BitmapObject& surface, const RECT& changed) {
     area.bottom = std::min(area.bottom, surface.height);
     if (area.left >= area.right || area.top >= area.bottom) return;
     CopyIntoImage(surface, area, shown);
-    // At once, also in the middle of a long handler that does not return to the loop.
-    if (client_->isVisible())
-        client_->repaint(
-            QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    const QRect changed_rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    if (own_loops_ > 0 || busy_.elapsed() < kBusyAfterMs) {
+        // The loop is running, or soon will be again: it repaints what is marked.
+        client_->update(changed_rect);
+        return;
+    }
+    // At once, in the middle of a long handler that does not return to the loop.
+    if (client_->isVisible()) client_->repaint(changed_rect);
     KeepAlive();
 }
 
 void QtHost::KeepAlive() {
-    if (own_loops_ > 0 || keeping_alive_ || window_ == nullptr) return;
+    if (keeping_alive_ || window_ == nullptr) return;
     keeping_alive_ = true;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers);
@@ -897,6 +911,7 @@ bool QtHost::wait_for_input() {
             dispatcher->wakeUp();
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    busy_.start();
     return window_ != nullptr;
 }
 
