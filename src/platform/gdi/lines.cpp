@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "raster.h"
+#include "vector_device.h"
 
 using namespace gdi_detail;
 
@@ -166,6 +167,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     BitmapObject* s = hdc->surface;
     if (!s || !pixel_visible(hdc, s, x, y)) return kInvalidColor;
     color &= kColorMask;
+    if (hdc->recorder) hdc->recorder->pixel(x, y, color);
     s->bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->width) + x] = color;
     touch(hdc, x, y, x + 1, y + 1);
     return color;
@@ -185,6 +187,12 @@ DWORD MoveTo(HDC hdc, int x, int y) {
     return static_cast<DWORD>(MAKELPARAM(previous.x, previous.y));
 }
 
+namespace {
+
+void draw_to(HDC hdc, BitmapObject* s, POINT from, int x, int y, COLORREF pen);
+
+}  // namespace
+
 BOOL LineTo(HDC hdc, int x, int y) {
     if (!hdc) return FALSE;
     const POINT from = hdc->current;
@@ -193,13 +201,29 @@ BOOL LineTo(HDC hdc, int x, int y) {
     if (!pen_color(hdc, pen)) return TRUE;
     BitmapObject* s = hdc->surface;
     if (!s) return TRUE;
+    if (hdc->recorder) {
+        if (hdc->rop2 != R2_COPYPEN || hdc->clipped) {
+            const RecordAsImage record(hdc);
+            draw_to(hdc, s, from, x, y, pen);
+            return TRUE;
+        }
+        if (from.x != x || from.y != y)
+            hdc->recorder->stroke(from, POINT{x, y}, VectorPoint{from.x, from.y},
+                                  last_line_pixel(from.x, from.y, x, y), pen);
+    }
+    draw_to(hdc, s, from, x, y, pen);
+    return TRUE;
+}
 
+namespace {
+
+void draw_to(HDC hdc, BitmapObject* s, POINT from, int x, int y, COLORREF pen) {
     // Traced curves draw one short step at a time. A step of at most one pixel each way draws
     // only its start, so with a plain box (the surface, or one clip rectangle) it is written
     // at once, without the walk.
     const std::int64_t dx = std::int64_t{x} - from.x, dy = std::int64_t{y} - from.y;
     if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-        if (dx == 0 && dy == 0) return TRUE;
+        if (dx == 0 && dy == 0) return;
         int l = 0, t = 0, r = s->width, b = s->height;
         bool plain = true;
         if (hdc->clipped) {
@@ -218,11 +242,12 @@ BOOL LineTo(HDC hdc, int x, int y) {
                 put_pen_pixel(s->row(from.y) + from.x, hdc->rop2, pen);
                 touch(hdc, from.x, from.y, from.x + 1, from.y + 1);
             }
-            return TRUE;
+            return;
         }
     }
     const Clip clip = clip_of(hdc);
-    if (clip.empty()) return TRUE;
+    if (clip.empty()) return;
     draw_line(hdc, clip, from.x, from.y, x, y, pen);
-    return TRUE;
 }
+
+}  // namespace
