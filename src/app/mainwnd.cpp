@@ -98,6 +98,8 @@ void TMainWnd::SetupWindow() {
     MemBitmap = CreateCompatibleBitmap(screen, CANVAS_SIZE, CANVAS_SIZE);
     ReleaseDC(HWindow, screen);
     SelectObject(MemDC, MemBitmap);
+    // The canvas keeps its figures too, for the pictures that stay sharp when enlarged.
+    GdiStartRecording(MemDC);
     MakeGrid(MemDC, 1);
     ScrollX = 150;
     ScrollY = 150;

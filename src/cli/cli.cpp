@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,24 @@
 #include "cli/shown.h"
 #include "png/png_file.h"
 #include "resources/resources.h"
+#include "vector/svg_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+PdfEncoder pdf_encoder = nullptr;
+
+// What a canvas output's name asks for, by its extension in any case; anything else is PNG.
+enum class CanvasFormat { kPng, kSvg, kPdf };
+
+CanvasFormat FormatOf(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".svg") return CanvasFormat::kSvg;
+    if (extension == ".pdf") return CanvasFormat::kPdf;
+    return CanvasFormat::kPng;
+}
 
 constexpr int kDone = 0;
 constexpr int kRefused = 2;
@@ -62,6 +77,9 @@ void PrintUsage(std::FILE* to) {
         "\n"
         "Outputs (at least one; - as FILE is standard output):\n"
         "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
+        "  -o FILE.svg            the canvas as an SVG picture: the grid, lines, charges and\n"
+        "                         arrows as shapes, a potential map as an embedded PNG\n"
+        "  -o FILE.pdf            the canvas as a one-page PDF, drawn as the SVG is\n"
         "  --window FILE.png      the 632 x 434 client area of the 640 x 480 window, as the\n"
         "                         user sees it below the menu bar: panel, readouts, tool\n"
         "                         picture, view and scroll bars\n"
@@ -143,6 +161,8 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
 
 }  // namespace
 
+void SetPdfEncoder(PdfEncoder encoder) { pdf_encoder = encoder; }
+
 int RunCommandLine(int argc, char** argv) {
     if (argc < 2) return Refuse("no arguments (see --help)");
     std::string_view first = argv[1];
@@ -154,6 +174,11 @@ int RunCommandLine(int argc, char** argv) {
 
     RenderRequest request;
     if (auto reason = ParseRender(argc, argv, 2, request)) return Refuse(*reason);
+    const CanvasFormat canvas_format =
+        request.canvas_path == "-" ? CanvasFormat::kPng : FormatOf(request.canvas_path);
+    if (canvas_format == CanvasFormat::kPdf && pdf_encoder == nullptr)
+        return Refuse("cannot write " + Shown(request.canvas_path) +
+                      ": this build of poltrax writes no PDF");
     // The names are checked before the run, against the folder the program was started in.
     OutputTarget canvas_target, window_target;
     if (!request.canvas_path.empty())
@@ -212,8 +237,19 @@ int RunCommandLine(int argc, char** argv) {
         if (path->empty()) continue;
         Output output{*target, {}};
         std::string reason;
-        if (!EncodePng(*picture, &output.bytes, &reason))
-            return Refuse("cannot write " + Shown(*path) + ": " + reason);
+        const CanvasFormat format = path == &request.canvas_path ? canvas_format
+                                                                 : CanvasFormat::kPng;
+        bool encoded = false;
+        switch (format) {
+            case CanvasFormat::kPng: encoded = EncodePng(*picture, &output.bytes, &reason); break;
+            case CanvasFormat::kSvg:
+                encoded = EncodeSvg(host.canvas_figures(), &output.bytes, &reason);
+                break;
+            case CanvasFormat::kPdf:
+                encoded = pdf_encoder(host.canvas_figures(), &output.bytes, &reason);
+                break;
+        }
+        if (!encoded) return Refuse("cannot write " + Shown(*path) + ": " + reason);
         outputs.push_back(std::move(output));
     }
     // Of several saves to one name the last stays.

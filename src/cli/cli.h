@@ -9,3 +9,13 @@
 // command line, an action the program refused, or an output that could not be written.
 
 int RunCommandLine(int argc, char** argv);
+
+#include <string>
+
+struct VectorPicture;
+
+// How the command line writes a canvas as a PDF file (-o FILE.pdf): the bytes of a one-page
+// PDF of the picture, or false with a one-line reason. Without one, as in a build without the
+// desktop's drawing library, a PDF is refused before anything runs.
+using PdfEncoder = bool (*)(const VectorPicture& picture, std::string* bytes, std::string* error);
+void SetPdfEncoder(PdfEncoder encoder);
