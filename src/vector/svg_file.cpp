@@ -110,7 +110,10 @@ void Write(std::string& out, const VectorPolyline& line) {
     }
     out += "<polyline fill=\"none\" stroke=\"";
     AppendColour(out, line.color);
-    out += "\" stroke-linecap=\"square\" stroke-linejoin=\"round\" points=\"";
+    // Without smoothing a stroke through pixel centres covers at its own size the pixels it
+    // was drawn with and no others, so a line beside a grid dot leaves the dot as it is.
+    out += "\" stroke-linecap=\"square\" stroke-linejoin=\"round\""
+           " shape-rendering=\"crispEdges\" points=\"";
     for (std::size_t i = 0; i < line.points.size(); ++i) {
         if (i) out += ' ';
         AppendCentre(out, line.points[i]);
