@@ -4,6 +4,7 @@
 #   <prefix>/bin/poltrax                          the program
 #   <prefix>/share/poltrax/g001.gif .. g013.gif   the panel pictures
 #   <prefix>/share/applications/poltrax.desktop
+#   <prefix>/share/mime/packages/poltrax.xml     the charge files' type, *.ped
 #   <prefix>/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/poltrax.png
 
 include(GNUInstallDirs)
@@ -54,7 +55,7 @@ install(CODE "
   set(program \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/poltrax\")
   set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
   file(READ \"${PROJECT_SOURCE_DIR}/packaging/poltrax.desktop\" entry)
-  string(REGEX REPLACE \"\\nExec=[^\\n]*\" \"\\nExec=\${program}\" entry \"\${entry}\")
+  string(REGEX REPLACE \"\\nExec=[^\\n]*\" \"\\nExec=\${program} %f\" entry \"\${entry}\")
   string(REGEX REPLACE \"\\nTryExec=[^\\n]*\" \"\\nTryExec=\${program}\" entry \"\${entry}\")
   message(STATUS \"Installing: \${folder}/poltrax.desktop\")
   file(MAKE_DIRECTORY \"\${folder}\")
@@ -62,3 +63,9 @@ install(CODE "
   # Listed with the other installed files, so that the manifest removes it too.
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${folder}/poltrax.desktop\")
 ")
+
+# The charge files' type, so that a file manager opens a *.ped with the program. A distribution's
+# package brings the desktop's MIME database up to date itself; after a plain install,
+# update-mime-database does (README).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/poltrax-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME poltrax.xml)
