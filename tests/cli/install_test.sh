@@ -36,7 +36,8 @@ render "$build/poltrax"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/poltrax share/applications/poltrax.desktop \
-         share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/poltrax.png; do
+         share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/poltrax.png \
+         share/icons/hicolor/scalable/apps/poltrax.svg; do
     [ -f "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 for k in $(seq -f '%03g' 1 13); do
