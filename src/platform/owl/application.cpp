@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 #include "platform/owl/owl.h"
 
 namespace {

@@ -65,7 +65,7 @@
 
 // The host's side of one scroll bar. The program's TScrollBar keeps the authoritative range and
 // position; the widget only shows them and reports what the user did.
-struct HostScrollBar {
+struct QtScrollBar final : HostScrollBar {
     HWND window = nullptr;
     bool horizontal = false;
     QPointer<QScrollBar> widget;
@@ -227,8 +227,8 @@ public:
 
 private:
     void MakeMenuBar(const MenuResource& menu);
-    void MakeScrollBarWidget(HostScrollBar& bar);
-    void ScrollAction(HostScrollBar& bar, int action);
+    void MakeScrollBarWidget(QtScrollBar& bar);
+    void ScrollAction(QtScrollBar& bar, int action);
     QCursor CursorFor(HCURSOR cursor);
     void SetOverride(bool wait);
     void KeepAlive();
@@ -240,7 +240,7 @@ private:
     ScrollEndFilter scroll_end_filter_{*this};
     RECT outer_{};
     bool frame_fitted_ = false;
-    std::vector<std::unique_ptr<HostScrollBar>> bars_;
+    std::vector<std::unique_ptr<QtScrollBar>> bars_;
     std::unordered_map<HCURSOR, QCursor> cursors_;
     HCURSOR current_cursor_ = nullptr;
     bool wait_override_ = false;
@@ -765,7 +765,7 @@ bool QtHost::set_clipboard_image(const BitmapObject& picture) {
 // Scroll bars
 
 HostScrollBar* QtHost::create_scroll_bar(HWND bar, bool horizontal) {
-    auto made = std::make_unique<HostScrollBar>();
+    auto made = std::make_unique<QtScrollBar>();
     made->window = bar;
     made->horizontal = horizontal;
     if (client_ != nullptr) MakeScrollBarWidget(*made);
@@ -773,7 +773,7 @@ HostScrollBar* QtHost::create_scroll_bar(HWND bar, bool horizontal) {
     return bars_.back().get();
 }
 
-void QtHost::MakeScrollBarWidget(HostScrollBar& bar) {
+void QtHost::MakeScrollBarWidget(QtScrollBar& bar) {
     if (bar.widget != nullptr) return;
     auto* widget = new QScrollBar(bar.horizontal ? Qt::Horizontal : Qt::Vertical, client_);
     // The view moves once, when a drag ends.
@@ -783,7 +783,7 @@ void QtHost::MakeScrollBarWidget(HostScrollBar& bar) {
     // Its own menu would move the thumb behind the program's back.
     widget->setContextMenuPolicy(Qt::NoContextMenu);
     widget->installEventFilter(&scroll_end_filter_);
-    HostScrollBar* state = &bar;
+    QtScrollBar* state = &bar;
     QObject::connect(widget, &QAbstractSlider::actionTriggered, widget,
                      [this, state](int action) { ScrollAction(*state, action); });
     bar.widget = widget;
@@ -792,7 +792,7 @@ void QtHost::MakeScrollBarWidget(HostScrollBar& bar) {
     widget->show();
 }
 
-void QtHost::ScrollAction(HostScrollBar& bar, int action) {
+void QtHost::ScrollAction(QtScrollBar& bar, int action) {
     int code = -1;
     switch (action) {
         case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
@@ -828,7 +828,7 @@ bool QtHost::Wheel(QWheelEvent* event, const QScrollBar* over) {
     const QPoint delta = event->angleDelta();
     bool horizontal = (event->modifiers() & Qt::ShiftModifier) || delta.x() != 0;
     const int turned = delta.x() != 0 ? delta.x() : delta.y();
-    HostScrollBar* bar = nullptr;
+    QtScrollBar* bar = nullptr;
     for (auto& b : bars_) {
         if (over != nullptr ? b->widget == over
                             : b->horizontal == horizontal && b->widget != nullptr)
@@ -854,7 +854,8 @@ bool QtHost::Wheel(QWheelEvent* event, const QScrollBar* over) {
     return true;
 }
 
-void QtHost::move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) {
+void QtHost::move_scroll_bar(HostScrollBar* handle, int x, int y, int width, int height) {
+    auto* bar = static_cast<QtScrollBar*>(handle);
     if (bar == nullptr) return;
     bar->geometry = QRect(x, y, std::max(0, width), std::max(0, height));
     if (bar->widget != nullptr) {
@@ -863,8 +864,9 @@ void QtHost::move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int he
     }
 }
 
-void QtHost::set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
-                            int page_step) {
+void QtHost::set_scroll_bar(HostScrollBar* handle, int low, int high, int position,
+                            int line_step, int page_step) {
+    auto* bar = static_cast<QtScrollBar*>(handle);
     if (bar == nullptr) return;
     bar->low = low;
     bar->high = high;
@@ -884,7 +886,7 @@ void QtHost::set_scroll_bar(HostScrollBar* bar, int low, int high, int position,
 
 void QtHost::destroy_scroll_bar(HostScrollBar* bar) {
     auto found = std::find_if(bars_.begin(), bars_.end(),
-                              [bar](const std::unique_ptr<HostScrollBar>& b) {
+                              [bar](const std::unique_ptr<QtScrollBar>& b) {
                                   return b.get() == bar;
                               });
     if (found == bars_.end()) return;
