@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/owl/application.h"
+#include "platform/owl/window.h"
 #include "platform/user/host.h"
-#include "platform/owl/owl.h"
 
 namespace {
 TApplication* g_application = nullptr;
