@@ -98,7 +98,9 @@ TEST_F(PictureTest, SavedPictureIsTheWholeCanvasAndNothingElseChanges) {
     EXPECT_TRUE(asked.save);
     using Pair = std::pair<std::string, std::string>;
     EXPECT_EQ(asked.filters,
-              (std::vector<Pair>{{"Rysunki PNG(*.png)", "*.png"}, {"Wszystkie zbiory(*.*)", "*.*"}}));
+              (std::vector<Pair>{{"Rysunki PNG(*.png)", "*.png"},
+                                 {"Rysunki SVG(*.svg)", "*.svg"},
+                                 {"Wszystkie zbiory(*.*)", "*.*"}}));
     EXPECT_EQ(asked.filter_index, 1);
     EXPECT_EQ(asked.proposed_name, "pole.png");
     EXPECT_EQ(asked.initial_dir, "");
@@ -112,6 +114,34 @@ TEST_F(PictureTest, SavedPictureIsTheWholeCanvasAndNothingElseChanges) {
     host.cancel_file_dialog();
     Command(kSavePicture);
     EXPECT_TRUE(folder.names().empty());
+    EXPECT_TRUE(host.message_boxes().empty());
+    EXPECT_TRUE(Now() == before);
+}
+
+// The type comes from the name's extension, and for a name of no known type from the type
+// chosen in the dialog; an SVG keeps the canvas's figures as shapes.
+TEST_F(PictureTest, SavedPictureTakesItsTypeFromItsNameOrTheChosenType) {
+    Folder folder("types");
+    Draw();
+    const State before = Now();
+    struct Case {
+        std::string name;
+        int filter;
+        bool svg;
+    };
+    for (const Case& c : {Case{"a.svg", 1, true}, Case{"b.SVG", 3, true}, Case{"c.png", 2, false},
+                          Case{"d.rysunek", 2, true}, Case{"e.rysunek", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        host.answer_file_dialog(folder / c.name, c.filter);
+        Command(kSavePicture);
+        const std::string bytes = Contents(folder / c.name);
+        EXPECT_EQ(bytes.rfind("<?xml", 0) == 0, c.svg);
+        EXPECT_EQ(bytes.rfind("\x89PNG", 0) == 0, !c.svg);
+        if (c.svg) {
+            EXPECT_NE(bytes.find("<polyline"), std::string::npos);  // the equipotential line
+            EXPECT_EQ(bytes.find("<image"), std::string::npos);
+        }
+    }
     EXPECT_TRUE(host.message_boxes().empty());
     EXPECT_TRUE(Now() == before);
 }

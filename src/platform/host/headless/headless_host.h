@@ -59,8 +59,17 @@ public:
     void set_client_size(int width, int height);
     void set_scroll_bar_thickness(int thickness) { thickness_ = thickness; }
     void answer_message_box(int button) { box_answers_.push_back(button); }
-    void answer_file_dialog(const std::string& path) { dialog_answers_.emplace_back(path); }
-    void cancel_file_dialog() { dialog_answers_.emplace_back(std::nullopt); }
+    void answer_file_dialog(const std::string& path) { answer_file_dialog(path, 0); }
+    // The answer with the type (1 the first pair of the filters) chosen too; 0 keeps the one
+    // the program chose.
+    void answer_file_dialog(const std::string& path, int filter_index) {
+        dialog_answers_.emplace_back(path);
+        dialog_filters_.push_back(filter_index);
+    }
+    void cancel_file_dialog() {
+        dialog_answers_.emplace_back(std::nullopt);
+        dialog_filters_.push_back(0);
+    }
     // Whether pictures put on the clipboard are taken (they are unless told otherwise).
     void set_clipboard_works(bool works) { clipboard_works_ = works; }
     // Input for a running loop: each action runs when the loop has nothing left to do.
@@ -146,6 +155,7 @@ private:
     std::vector<RECT> presents_;
     std::deque<int> box_answers_;
     std::deque<std::optional<std::string>> dialog_answers_;
+    std::deque<int> dialog_filters_;
     std::vector<MessageBoxRecord> boxes_;
     std::vector<FileDialogRequest> dialogs_;
     bool clipboard_works_ = true;
