@@ -47,6 +47,12 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
     {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
     {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
+    {ResponseKey::Command(CM_PRINTPICTURE), &TMainWnd::CMPrintPicture},
+    {ResponseKey::Command(CM_ZOOM_FIRST), &TMainWnd::CMZoom},
+    {ResponseKey::Command(CM_ZOOM_FIRST + 1), &TMainWnd::CMZoom},
+    {ResponseKey::Command(CM_ZOOM_LAST), &TMainWnd::CMZoom},
+    {ResponseKey::Command(CM_ZOOMIN), &TMainWnd::CMZoomIn},
+    {ResponseKey::Command(CM_ZOOMOUT), &TMainWnd::CMZoomOut},
 };
 
 bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {

@@ -49,6 +49,11 @@ constexpr int CM_FILELOAD = 302;
 constexpr int CM_FILESAVE = 303;
 constexpr int CM_SAVEPICTURE = 304;
 constexpr int CM_COPYPICTURE = 305;
+constexpr int CM_PRINTPICTURE = 306;
+constexpr int CM_ZOOM_FIRST = 500;     // 1x, 2x, 3x: 500..502
+constexpr int CM_ZOOM_LAST = 502;
+constexpr int CM_ZOOMIN = 503;
+constexpr int CM_ZOOMOUT = 504;
 constexpr int CM_TESTCHARGE = 400;
 
 // Child ids of the scroll bars.
@@ -89,6 +94,12 @@ public:
     // dialog, or onto the clipboard.
     void CMSavePicture(RTMessage msg);
     void CMCopyPicture(RTMessage msg);
+    void CMPrintPicture(RTMessage msg);
+    void CMZoom(RTMessage msg);
+    void CMZoomIn(RTMessage msg);
+    void CMZoomOut(RTMessage msg);
+    // What a printed picture says under it: the charge file's name, if any, and the day.
+    std::string PrintCaption() const;
     void CMFileLoad(RTMessage msg);
     void CMFileSave(RTMessage msg);
 
@@ -133,6 +144,7 @@ public:
     TScrollBar* VScroll;          // child 101
     HDC MemDC;                    // the canvas context; MemBitmap stays selected in it
     HBITMAP MemBitmap;            // the canvas, 800 x 800
+    std::string ChargeFileName;   // the charge file last loaded or saved, for a print's caption
 
 protected:
     void GetWindowClass(WNDCLASS& window_class) override;

@@ -78,6 +78,7 @@ int TMainWnd::DataLoad(std::istream& file, const std::string& name) {
         // A fresh canvas: every line and shading drawn before goes with the old charges.
         MakeGrid(MemDC, 1);
         RedrawCharges();
+        ChargeFileName = name;
     }
     const std::string report = LoadReport(contents, name);
     if (!report.empty())
@@ -96,6 +97,8 @@ void TMainWnd::CMFileSave(RTMessage) {
     DataSave(text);
     if (auto failure = ReplaceFileContents(name, text.str()))
         Tell(HWindow, SaveFailure(name, failure->reason, failure->kept_old), kFileErrorCaption);
+    else
+        ChargeFileName = name;
     InvalidateRect(HWindow, nullptr, TRUE);
 }
 

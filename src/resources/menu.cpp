@@ -10,6 +10,7 @@ const MenuResource& MainMenuResource() {
                  {"&Zapisz położenia ładunków", 303, "Ctrl+S"},
                  {"Zapisz &rysunek...", 304},
                  {"Kopiuj rysunek do &schowka", 305},
+                 {"&Drukuj rysunek...", 306, "Ctrl+P"},
                  {"", 0},
                  {"&O programie...", 301},
                  {"", 0},
@@ -43,6 +44,15 @@ const MenuResource& MainMenuResource() {
                  {"&Ładunek próbny", 400},
                  {"", 0},
                  {"&Usuń linie", 210},
+             }},
+            {"&Widok",
+             {
+                 {"Powiększenie &1x", 500, "Ctrl+0"},
+                 {"Powiększenie &2x", 501},
+                 {"Powiększenie &3x", 502},
+                 {"", 0},
+                 {"Po&większ", 503, "Ctrl++; Ctrl+="},
+                 {"Po&mniejsz", 504, "Ctrl+-"},
              }},
         },
     };

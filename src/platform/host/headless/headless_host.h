@@ -113,6 +113,14 @@ public:
     const std::vector<FileDialogRequest>& file_dialogs() const { return dialogs_; }
     // Every picture the clipboard took, in order; the last is what a paste would give.
     const std::vector<BitmapObject>& clipboard_images() const { return clipboard_; }
+    // Every print asked for: the picture and its caption; each was cancelled.
+    struct PrintRecord {
+        VectorPicture picture;
+        std::string caption;
+    };
+    const std::vector<PrintRecord>& prints() const { return prints_; }
+    // Every zoom asked for, as asked; the headless host stays at 1.
+    const std::vector<int>& zoom_requests() const { return zoom_requests_; }
     const ScrollBar* scroll_bar(bool horizontal) const;
     std::optional<int> quit_status() const { return quit_status_; }
     std::size_t unanswered_message_boxes() const { return box_answers_.size(); }
@@ -128,6 +136,11 @@ public:
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
     bool set_clipboard_image(const BitmapObject& picture) override;
+    bool print_picture(const VectorPicture& picture, const std::string& caption) override {
+        prints_.push_back({picture, caption});
+        return false;
+    }
+    void set_zoom(int factor) override { zoom_requests_.push_back(factor); }
     HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
     void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
     void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
@@ -156,6 +169,8 @@ private:
     std::deque<int> box_answers_;
     std::deque<std::optional<std::string>> dialog_answers_;
     std::deque<int> dialog_filters_;
+    std::vector<PrintRecord> prints_;
+    std::vector<int> zoom_requests_;
     std::vector<MessageBoxRecord> boxes_;
     std::vector<FileDialogRequest> dialogs_;
     bool clipboard_works_ = true;

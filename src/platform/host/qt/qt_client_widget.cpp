@@ -20,16 +20,29 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(area, Qt::white);
         return;
     }
-    painter.drawImage(area.topLeft(), shown, area);
+    if (zoom == 1) {
+        painter.drawImage(area.topLeft(), shown, area);
+    } else {
+        // The client pixels the area covers, each drawn as a square of whole pixels.
+        const int left = area.left() / zoom, top = area.top() / zoom;
+        const int right = (area.right() + zoom) / zoom, bottom = (area.bottom() + zoom) / zoom;
+        const QRect source = QRect(left, top, right - left, bottom - top) & shown.rect();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        if (!source.isEmpty())
+            painter.drawImage(QRect(source.x() * zoom, source.y() * zoom, source.width() * zoom,
+                                    source.height() * zoom),
+                              shown, source);
+    }
     // Where the window is larger than what was last presented (a resize not yet painted by the
     // program) show white rather than stale screen contents.
-    const QRegion outside = QRegion(area) - QRegion(shown.rect());
+    const QRegion outside =
+        QRegion(area) - QRegion(0, 0, shown.width() * zoom, shown.height() * zoom);
     for (const QRect& r : outside) painter.fillRect(r, Qt::white);
 }
 
 void ClientWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    host_.ClientResized(width(), height());
+    host_.ClientWidgetResized(size());
 }
 
 void ClientWidget::Mouse(QMouseEvent* event, bool down) {
@@ -60,7 +73,7 @@ void ClientWidget::Mouse(QMouseEvent* event, bool down) {
         *heard = false;
         if (!rect().contains(at) || childAt(at) != nullptr) return;
     }
-    host_.Mouse(message, at);
+    host_.Mouse(message, QPoint(at.x() / zoom, at.y() / zoom));
 }
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -69,7 +82,12 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     // any control's own mouse messages do, even where Qt passes them on to the parent.
     const QPoint at = event->position().toPoint();
     if (!rect().contains(at) || childAt(at) != nullptr) return;
-    host_.Mouse(WM_MOUSEMOVE, at);
+    const QPoint client(at.x() / zoom, at.y() / zoom);
+    // Enlarged, a pointer moves several times over one client pixel: the program hears of a
+    // move when it reaches another one, as at 1x.
+    if (zoom > 1 && client == last_move_) return;
+    last_move_ = client;
+    host_.Mouse(WM_MOUSEMOVE, client);
 }
 
 void ClientWidget::wheelEvent(QWheelEvent* event) {

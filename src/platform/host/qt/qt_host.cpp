@@ -205,6 +205,19 @@ void QtHost::create_main_window(HWND window, const std::string& caption, const R
     window_->move(outer.left, outer.top);
     window_->resize(std::max(1, outer.right - outer.left), std::max(1, outer.bottom - outer.top));
     window_->layout()->activate();
+    first_outer_ = window_->size();
+    first_client_ = client_->size();
+    zoom_ = 1;
+    client_->zoom = 1;
+    if (const int zoom = StartingZoom(ReadZoomSetting()); zoom > 1) {
+        const QSize grow = first_client_ * (zoom - 1);
+        zoom_ = zoom;
+        client_->zoom = zoom;
+        window_->resize(window_->size() + grow);
+        outer_.right += grow.width();
+        outer_.bottom += grow.height();
+        window_->layout()->activate();
+    }
     // The client area is a window of its own on the desktop, under a name of its own, so that
     // tools outside the program (the end-to-end tests among them) find its exact place on the
     // screen instead of guessing where the menu bar ends. Made once the frame has its place,
@@ -280,7 +293,7 @@ void QtHost::destroy_main_window() {
 RECT QtHost::client_rect() const {
     if (client_ == nullptr) return RECT{};
     if (!window_->isVisible()) window_->layout()->activate();
-    return RECT{0, 0, client_->width(), client_->height()};
+    return RECT{0, 0, client_->width() / zoom_, client_->height() / zoom_};
 }
 
 void QtHost::ClientResized(int width, int height) {
@@ -302,7 +315,8 @@ void QtHost::present(const BitmapObject& surface, const RECT& changed) {
     area.bottom = std::min(area.bottom, surface.height);
     if (area.left >= area.right || area.top >= area.bottom) return;
     CopyIntoImage(surface, area, shown);
-    const QRect changed_rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    const QRect changed_rect = Zoomed(
+        QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
     if (own_loops_ > 0 || busy_.elapsed() < kBusyAfterMs) {
         // The loop is running, or soon will be again: it repaints what is marked.
         client_->update(changed_rect);
