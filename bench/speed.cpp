@@ -302,6 +302,11 @@ struct Canvas {
         MoveTo(dc, x1, y1);
         LineTo(dc, x2, y2);
     }
+    void Path(const FieldLinePath& path) const {
+        if (path.empty()) return;
+        MoveTo(dc, path.front().x, path.front().y);
+        PolylineTo(dc, path.data() + 1, static_cast<DWORD>(path.size() - 1));
+    }
 };
 
 // Every line's start, in the picture's order.
@@ -342,12 +347,12 @@ void BM_FieldLinePictureFast(benchmark::State& state) {
     std::int64_t steps = 0;
     for (auto _ : state) {
         TraceFieldLinesInOrder(t.q, MAX_CHARGES, starts.data(), static_cast<int>(starts.size()),
-                               [&](const FieldLineSegments& forward,
-                                   const FieldLineSegments& backward) {
-                                   for (const FieldLineSegments* pass : {&forward, &backward}) {
-                                       for (const FieldLineSegment& s : *pass)
-                                           canvas.Segment(s.x1, s.y1, s.x2, s.y2);
-                                       steps += static_cast<std::int64_t>(pass->size());
+                               [&](const FieldLinePath& forward,
+                                   const FieldLinePath& backward) {
+                                   for (const FieldLinePath* pass : {&forward, &backward}) {
+                                       canvas.Path(*pass);
+                                       if (!pass->empty())
+                                           steps += static_cast<std::int64_t>(pass->size()) - 1;
                                    }
                                });
     }
@@ -380,9 +385,9 @@ void BM_FieldLineFast(benchmark::State& state) {
     for (auto _ : state) {
         const FieldLine line = TraceFieldLineInOrder(
             t.q, MAX_CHARGES, LINE_X, LINE_Y,
-            [&](const FieldLineSegments& forward, const FieldLineSegments& backward) {
-                for (const FieldLineSegments* pass : {&forward, &backward})
-                    for (const FieldLineSegment& s : *pass) steps += s.x1 + s.y1;
+            [&](const FieldLinePath& forward, const FieldLinePath& backward) {
+                for (const FieldLinePath* pass : {&forward, &backward})
+                    for (const POINT& p : *pass) steps += p.x + p.y;
             });
         benchmark::DoNotOptimize(steps);
         state.counters["steps"] = line.forward.steps + line.backward.steps;
