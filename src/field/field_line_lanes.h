@@ -42,9 +42,10 @@ void TraceFieldLinePassesLanes(const ChargeLanes& lanes, const NearChargeTest& n
                                const FieldLinePassStart* passes, int n,
                                FieldLinePath* segments, FieldLinePass* ends);
 
-// Lines traced ahead of the drawing at most, in groups, which bounds the segments waiting to be
-// drawn; and lines traced side by side in one group.
-constexpr int FIELD_LINE_GROUPS_AHEAD = 16;
+// Groups of lines traced ahead of the drawing at most, per thread of the pool (and never fewer
+// than four threads' worth), which bounds the points waiting to be drawn while every thread
+// can go on past a long line; and lines traced side by side in one group.
+constexpr int FIELD_LINE_GROUPS_AHEAD = 4;
 constexpr int FIELD_LINE_GROUP = 16;
 
 // The line through (x0, y0) with its two passes traced side by side, on the calling thread (a
@@ -77,8 +78,10 @@ void TraceFieldLinesInOrder(const ladunek* charges, int count, const FieldLineSt
     const int groups = (lines + FIELD_LINE_GROUP - 1) / FIELD_LINE_GROUP;
     // Both passes of each line: the forward pass at 2 k, the backward one at 2 k + 1.
     std::vector<FieldLinePath> traced(2 * static_cast<size_t>(lines));
-    poltrax::WorkerPool::Shared().RunInOrder(
-        groups, FIELD_LINE_GROUPS_AHEAD,
+    poltrax::WorkerPool& pool = poltrax::WorkerPool::Shared();
+    const int threads = pool.Threads() > 4 ? pool.Threads() : 4;
+    pool.RunInOrder(
+        groups, FIELD_LINE_GROUPS_AHEAD * threads,
         [&](int g) {
             const int first = g * FIELD_LINE_GROUP;
             const int last = first + FIELD_LINE_GROUP < lines ? first + FIELD_LINE_GROUP : lines;
