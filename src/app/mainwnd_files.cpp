@@ -46,7 +46,16 @@ void TMainWnd::CMFileLoad(RTMessage) {
     DialogBuffers buffers;
     buffers.Setup(HWindow, FileDialogUse::Open);
     if (!GetOpenFileName(&buffers.dialog)) return;
-    const std::string name = buffers.file;
+    LoadChargeFile(buffers.file);
+}
+
+void TMainWnd::OpenAtStart(const std::string& name) {
+    // The window shows itself first, so that a message about the file has it behind it.
+    UpdateWindow(HWindow);
+    LoadChargeFile(name);
+}
+
+void TMainWnd::LoadChargeFile(const std::string& name) {
     // The whole file is read first, with a bound far above the largest charge file, so that
     // neither a huge file nor an endless stream keeps the program reading.
     poltrax::Result<std::string> bytes = poltrax::ReadFileBounded(name, kChargeFileLimit);

@@ -178,7 +178,7 @@ void RenderHost::present(const BitmapObject& surface, const RECT& changed) {
     if (progress_to_ == nullptr || !in_command_ || !main_window_exists()) return;
     // A command shows 0 before its first step and again when it is done: the bar shows the
     // steps in between and goes when the command returns.
-    const int percent = ShownWholeNumber(window().Disp[6]);
+    const int percent = ShownWholeNumber(window().Disp[READOUT_PROGRESS]);
     if (percent < 1 || percent > 100 || percent == progress_shown_) return;
     draw_progress(percent);
 }

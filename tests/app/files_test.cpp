@@ -157,8 +157,8 @@ TEST_F(FilesTest, AnEmptyTableIsTheLineZeroAndLoadsAsACleanCanvas) {
     Load(folder / "pusty.ped");
     EXPECT_EQ(w->NQ, 0);
     EXPECT_TRUE(host.message_boxes().empty());
-    for (int y = 0; y < CANVAS_SIZE; ++y)
-        for (int x = 0; x < CANVAS_SIZE; ++x)
+    for (int y = 0; y < CANVAS_SIDE; ++y)
+        for (int x = 0; x < CANVAS_SIDE; ++x)
             if (Canvas(x, y) != GridPixel(x, y)) FAIL() << "canvas (" << x << ", " << y << ")";
 }
 
