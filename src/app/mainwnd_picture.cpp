@@ -9,7 +9,7 @@
 
 #include "app/mainwnd.h"
 #include "files/file_dialog.h"
-#include "files/replace_file.h"
+#include "base/safe_write.h"
 #include "png/png_file.h"
 #include "vector/svg_file.h"
 
@@ -56,11 +56,11 @@ void TMainWnd::CMSavePicture(RTMessage) {
     bool saved;
     if (SavesAsSvg(path, dialog.nFilterIndex)) {
         VectorPicture picture;
-        std::string bytes;
-        saved = GdiRecordedPicture(MemDC, &picture) && EncodeSvg(picture, &bytes, nullptr) &&
-                !ReplaceFileContents(path, bytes);
+        poltrax::Result<std::string> bytes = poltrax::Failure{"record the canvas", "no record"};
+        if (GdiRecordedPicture(MemDC, &picture)) bytes = EncodeSvg(picture);
+        saved = bytes && poltrax::WriteFileSafely(path, *bytes);
     } else {
-        saved = WritePng(*MemBitmap, path, nullptr);
+        saved = static_cast<bool>(WritePng(*MemBitmap, path));
     }
     if (!saved) {
         const std::string text = "Nie można zapisać rysunku w pliku\n" + path;

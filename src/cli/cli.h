@@ -12,10 +12,12 @@ int RunCommandLine(int argc, char** argv);
 
 #include <string>
 
+#include "base/failure.h"
+
 struct VectorPicture;
 
 // How the command line writes a canvas as a PDF file (-o FILE.pdf): the bytes of a one-page
-// PDF of the picture, or false with a one-line reason. Without one, as in a build without the
-// desktop's drawing library, a PDF is refused before anything runs.
-using PdfEncoder = bool (*)(const VectorPicture& picture, std::string* bytes, std::string* error);
+// PDF of the picture. Without one, as in a build without the desktop's drawing library, a PDF
+// is refused before anything runs.
+using PdfEncoder = poltrax::Result<std::string> (*)(const VectorPicture& picture);
 void SetPdfEncoder(PdfEncoder encoder);

@@ -205,21 +205,22 @@ void Write(std::string& out, const VectorFigure& f) {
     out += "\"/>\n";
 }
 
-bool Write(std::string& out, const VectorImage& image, std::string* error) {
-    if (image.width <= 0 || image.height <= 0) return true;
+poltrax::Result<> Write(std::string& out, const VectorImage& image) {
+    if (image.width <= 0 || image.height <= 0) return {};
     BitmapObject bitmap;
     bitmap.width = image.width;
     bitmap.height = image.height;
     bitmap.bits = image.pixels;
-    std::string png;
-    if (!EncodePng(bitmap, &png, error)) return false;
+    poltrax::Result<std::string> encoded = EncodePng(bitmap);
+    if (!encoded) return encoded.failure();
+    const std::string& png = *encoded;
     out += "<image";
     AppendBox(out, image.left, image.top, image.width, image.height);
     out += " preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\""
            " style=\"image-rendering:pixelated\" xlink:href=\"data:image/png;base64,";
     AppendBase64(out, png);
     out += "\"/>\n";
-    return true;
+    return {};
 }
 
 void Write(std::string& out, const VectorText& text) {
@@ -249,11 +250,9 @@ void Write(std::string& out, const VectorText& text) {
 
 }  // namespace
 
-bool EncodeSvg(const VectorPicture& picture, std::string* bytes, std::string* error) {
-    if (picture.width <= 0 || picture.height <= 0) {
-        if (error) *error = "the picture is empty";
-        return false;
-    }
+poltrax::Result<std::string> EncodeSvg(const VectorPicture& picture) {
+    if (picture.width <= 0 || picture.height <= 0)
+        return poltrax::Failure{"encode the SVG", "the picture is empty"};
     std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
@@ -267,19 +266,18 @@ bool EncodeSvg(const VectorPicture& picture, std::string* bytes, std::string* er
     AppendInt(out, picture.height);
     out += "\">\n";
     for (const VectorItem& item : picture.items) {
-        bool written = true;
+        poltrax::Result<> written;
         std::visit(
             [&](const auto& figure) {
                 using Figure = std::decay_t<decltype(figure)>;
                 if constexpr (std::is_same_v<Figure, VectorImage>)
-                    written = Write(out, figure, error);
+                    written = Write(out, figure);
                 else
                     Write(out, figure);
             },
             item);
-        if (!written) return false;
+        if (!written) return written.failure();
     }
     out += "</svg>\n";
-    *bytes = std::move(out);
-    return true;
+    return out;
 }

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "base/failure.h"
 #include "platform/gdi/vector_picture.h"
 
-// The picture as the bytes of an SVG file. On failure returns false with a one-line reason in
-// *error.
-bool EncodeSvg(const VectorPicture& picture, std::string* bytes, std::string* error);
+// The picture as the bytes of an SVG file.
+poltrax::Result<std::string> EncodeSvg(const VectorPicture& picture);

@@ -117,10 +117,12 @@ TEST_P(SvgOfRun, RendersWhereThePngHasItsPixels) {
     ASSERT_EQ(svg_run.status, 0) << svg_run.err;
     ASSERT_TRUE(Rasterise(dir / "canvas.svg", dir / "rendered.png"));
 
-    BitmapObject want, seen;
-    std::string error;
-    ASSERT_TRUE(ReadPng(dir / "canvas.png", &want, &error)) << error;
-    ASSERT_TRUE(ReadPng(dir / "rendered.png", &seen, &error)) << error;
+    poltrax::Result<BitmapObject> wanted = ReadPng(dir / "canvas.png");
+    poltrax::Result<BitmapObject> rendered = ReadPng(dir / "rendered.png");
+    ASSERT_TRUE(wanted) << wanted.failure().text();
+    ASSERT_TRUE(rendered) << rendered.failure().text();
+    const BitmapObject& want = *wanted;
+    const BitmapObject& seen = *rendered;
     ASSERT_EQ(seen.width, want.width);
     ASSERT_EQ(seen.height, want.height);
 

@@ -51,10 +51,12 @@ TEST(PdfFromTheCommandLine, IsOnePageThatRendersAsThePng) {
                   (dir / "page").string() + "'"),
               0);
 
-    BitmapObject want, seen;
-    std::string error;
-    ASSERT_TRUE(ReadPng((dir / "canvas.png").string(), &want, &error)) << error;
-    ASSERT_TRUE(ReadPng((dir / "page.png").string(), &seen, &error)) << error;
+    poltrax::Result<BitmapObject> wanted = ReadPng((dir / "canvas.png").string());
+    poltrax::Result<BitmapObject> rendered = ReadPng((dir / "page.png").string());
+    ASSERT_TRUE(wanted) << wanted.failure().text();
+    ASSERT_TRUE(rendered) << rendered.failure().text();
+    const BitmapObject& want = *wanted;
+    const BitmapObject& seen = *rendered;
     ASSERT_EQ(seen.width, 800);
     ASSERT_EQ(seen.height, 800);
     // The shading is an image pixel for pixel; the lines are smoothed by the reader, so only

@@ -128,11 +128,9 @@ void PaintVectorPicture(QPainter& painter, const VectorPicture& picture, const Q
     painter.restore();
 }
 
-bool EncodePdf(const VectorPicture& picture, std::string* bytes, std::string* error) {
-    if (picture.width <= 0 || picture.height <= 0) {
-        if (error) *error = "the picture is empty";
-        return false;
-    }
+poltrax::Result<std::string> EncodePdf(const VectorPicture& picture) {
+    const auto failed = [](const char* reason) { return poltrax::Failure{"write the PDF", reason}; };
+    if (picture.width <= 0 || picture.height <= 0) return failed("the picture is empty");
     // Qt's painting needs an application object; the command line has none and no display.
     struct QuietQt {  // its notes about a desktop that is not there are none of the user's
         QtMessageHandler previous = nullptr;
@@ -163,20 +161,10 @@ bool EncodePdf(const VectorPicture& picture, std::string* bytes, std::string* er
         writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point),
                                          QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            if (error) *error = "the PDF writer did not start";
-            return false;
-        }
+        if (!painter.begin(&writer)) return failed("the PDF writer did not start");
         PaintVectorPicture(painter, picture, QRectF(0, 0, picture.width, picture.height));
-        if (!painter.end()) {
-            if (error) *error = "the PDF writer did not finish";
-            return false;
-        }
+        if (!painter.end()) return failed("the PDF writer did not finish");
     }
-    if (out.isEmpty()) {
-        if (error) *error = "the PDF writer wrote nothing";
-        return false;
-    }
-    bytes->assign(out.constData(), static_cast<std::size_t>(out.size()));
-    return true;
+    if (out.isEmpty()) return failed("the PDF writer wrote nothing");
+    return std::string(out.constData(), static_cast<std::size_t>(out.size()));
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/failure.h"
 #include "platform/gdi/vector_picture.h"
 
 class QPainter;
@@ -14,6 +15,5 @@ void PaintVectorPicture(QPainter& painter, const VectorPicture& picture, const Q
 
 // The picture as the bytes of a one-page PDF file, the page the picture's size at 96 pixels
 // per inch. Works without a display: where no Qt application runs, one is made on the
-// offscreen platform for as long as this takes. On failure returns false with a one-line
-// reason in *error.
-bool EncodePdf(const VectorPicture& picture, std::string* bytes, std::string* error);
+// offscreen platform for as long as this takes.
+poltrax::Result<std::string> EncodePdf(const VectorPicture& picture);
