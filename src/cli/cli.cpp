@@ -110,11 +110,12 @@ int Refuse(const std::string& reason) {
 struct PictureFormat {
     const char* extension;  // with its dot
     const char* name;
+    bool canvas_only;       // the canvas's figures; the window's picture is pixels only
 };
 constexpr PictureFormat kPictureFormats[] = {
-    {".png", "PNG"},
-    {".svg", "SVG"},
-    {".pdf", "PDF"},
+    {".png", "PNG", false},
+    {".svg", "SVG", true},
+    {".pdf", "PDF", true},
 };
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
@@ -135,6 +136,7 @@ std::optional<std::string> PictureNameRefused(const char* option, const OutputTa
         return std::nullopt;
     std::string formats, extensions;
     for (const PictureFormat& format : kPictureFormats) {
+        if (format.canvas_only && std::string_view(option) != "-o") continue;
         if (EndsWithIgnoringCase(target.given, format.extension)) return std::nullopt;
         formats += (formats.empty() ? "" : " or ") + std::string(format.name);
         extensions += (extensions.empty() ? "" : " or ") + std::string(format.extension);

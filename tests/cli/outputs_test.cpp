@@ -89,7 +89,8 @@ TEST(Outputs, AFailedRunLeavesEveryFileAsItWasAndMakesNone) {
          "cannot write " + scratch / "folder" + ": it is a folder"},
         {"the canvas's name is not a PNG's", WithLayout({"--window", scratch / "a.png", "-o",
                                                         scratch / "b.jpg"}),
-         "cannot write " + scratch / "b.jpg" + ": -o writes a PNG picture"},
+         "cannot write " + scratch / "b.jpg" +
+             ": -o writes a PNG or SVG or PDF picture; give a name ending in .png or .svg or .pdf"},
         {"the program refuses a charge", fifty_one_out, "Nie możesz"},
     };
     for (const Case& c : cases) {

@@ -193,3 +193,22 @@ INSTANTIATE_TEST_SUITE_P(GalleryAndMore, SvgOfRun, ::testing::ValuesIn(AllRuns()
 TEST(SvgOfRun, TheGalleryIsRead) { EXPECT_GE(GalleryRuns().size(), 5u); }
 
 }  // namespace
+
+namespace {
+
+// The window's picture is pixels only; a PDF needs the encoder the desktop build hands in,
+// which this test program has not: both are refused before anything runs, making no file.
+TEST(VectorOutputs, AreRefusedWhereTheyCannotBeWritten) {
+    Scratch dir("vector-refused");
+    const Outcome window = Render({"--render", "--charge", "300,300,1", "--window", dir / "w.svg"});
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.err, "poltrax: cannot write " + dir / "w.svg" +
+                              ": --window writes a PNG picture; give a name ending in .png\n");
+    const Outcome pdf = Render({"--render", "--charge", "300,300,1", "-o", dir / "c.PDF"});
+    EXPECT_EQ(pdf.status, 2);
+    EXPECT_EQ(pdf.err, "poltrax: cannot write " + dir / "c.PDF" +
+                           ": this build of poltrax writes no PDF\n");
+    EXPECT_TRUE(dir.names().empty());
+}
+
+}  // namespace

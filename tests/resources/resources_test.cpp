@@ -100,6 +100,7 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"&Zapisz położenia ładunków", 303, "Ctrl+S"},
           {"Zapisz &rysunek...", 304},
           {"Kopiuj rysunek do &schowka", 305},
+          {"&Drukuj rysunek...", 306, "Ctrl+P"},
           {"", 0},
           {"&O programie...", 301},
           {"", 0},
@@ -129,6 +130,13 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"&Ładunek próbny", 400},
           {"", 0},
           {"&Usuń linie", 210}}},
+        {"&Widok",
+         {{"Powiększenie &1x", 500, "Ctrl+0"},
+          {"Powiększenie &2x", 501},
+          {"Powiększenie &3x", 502},
+          {"", 0},
+          {"Po&większ", 503, "Ctrl++; Ctrl+="},
+          {"Po&mniejsz", 504, "Ctrl+-"}}},
     };
     ASSERT_EQ(ProgramInstance()->menus.size(), 1u);
     const MenuResource& menu = *ProgramInstance()->menus[0];
