@@ -2,6 +2,7 @@
 // which makes pictures without a window.
 
 #include "app/winmain.h"
+#include "base/i18n.h"
 #include "cli/cli.h"
 #include "resources/resources.h"
 
@@ -13,13 +14,14 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    InitLanguage();
     if (argc > 1) return RunCommandLine(argc, argv);
 #if POLTRAX_HAVE_QT
     std::unique_ptr<Host> host = MakeQtHost(argc, argv);
     SetHost(host.get());
     return WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
 #else
-    std::fputs("poltrax: built without a desktop host; see --help\n", stderr);
+    std::fprintf(stderr, "poltrax: %s\n", TrEn("built without a desktop host; see --help"));
     return 2;
 #endif
 }

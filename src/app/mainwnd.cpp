@@ -3,6 +3,7 @@
 #include "app/mainwnd.h"
 
 #include "app/cursors.h"
+#include "base/i18n.h"
 #include "resources/resources.h"
 
 namespace {
@@ -105,17 +106,17 @@ void TMainWnd::SetupWindow() {
 }
 
 BOOL TMainWnd::CanClose() {
-    return MessageBox(HWindow, "Czy chcesz zakończyć pracę z programem?", "Poltrax",
+    return MessageBox(HWindow, Tr("Czy chcesz zakończyć pracę z programem?"), "Poltrax",
                       MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void TMainWnd::CMAbout(RTMessage) {
     MessageBox(HWindow,
-               "Poltrax dla Windows\n"
-               "Napisali twórcy programów do nauki fizyki\n"
-               "Konsultacje i testy:\n"
-               "nauczyciele fizyki i ich uczniowie",
-               "O programie...", MB_ICONINFORMATION | MB_OK);
+               Tr("Poltrax dla Windows\n"
+                  "Napisali twórcy programów do nauki fizyki\n"
+                  "Konsultacje i testy:\n"
+                  "nauczyciele fizyki i ich uczniowie"),
+               Tr("O programie..."), MB_ICONINFORMATION | MB_OK);
 }
 
 void TMainWnd::CMQuit(RTMessage) { CloseWindow(); }

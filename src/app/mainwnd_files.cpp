@@ -45,12 +45,12 @@ void TMainWnd::CMFileLoad(RTMessage) {
     const std::string name = buffers.file;
     std::error_code error;
     if (std::filesystem::is_directory(name, error)) {
-        Tell(HWindow, OpenFailure(name, EISDIR), kFileErrorCaption);
+        Tell(HWindow, OpenFailure(name, EISDIR), FileErrorCaption());
     } else {
         errno = 0;
         std::ifstream file(name, std::ios::binary);
         if (!file.is_open())
-            Tell(HWindow, OpenFailure(name, errno), kFileErrorCaption);
+            Tell(HWindow, OpenFailure(name, errno), FileErrorCaption());
         else
             DataLoad(file, name);
     }
@@ -73,7 +73,7 @@ int TMainWnd::DataLoad(std::istream& file, const std::string& name) {
     const std::string report = LoadReport(contents, name);
     if (!report.empty())
         Tell(HWindow, report,
-             GivesNoCharges(contents) ? kFileErrorCaption : kFileWarningCaption);
+             GivesNoCharges(contents) ? FileErrorCaption() : FileWarningCaption());
     return contents.status == ChargeFileStatus::Complete ? 1 : 0;
 }
 
@@ -86,7 +86,7 @@ void TMainWnd::CMFileSave(RTMessage) {
     std::ostringstream text;
     DataSave(text);
     if (auto failure = ReplaceFileContents(name, text.str()))
-        Tell(HWindow, SaveFailure(name, failure->reason, failure->kept_old), kFileErrorCaption);
+        Tell(HWindow, SaveFailure(name, failure->reason, failure->kept_old), FileErrorCaption());
     InvalidateRect(HWindow, nullptr, TRUE);
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/winmain.h"
+#include "base/i18n.h"
 #include "cli/actions.h"
 #include "cli/outputs.h"
 #include "cli/render_host.h"
@@ -40,7 +41,7 @@ struct RenderRequest {
 
 void PrintUsage(std::FILE* to) {
     std::fputs(
-        "Usage: poltrax --render ACTION... [-o CANVAS.png] [--window WINDOW.png]\n"
+        TrEn("Usage: poltrax --render ACTION... [-o CANVAS.png] [--window WINDOW.png]\n"
         "       poltrax --help\n"
         "Without arguments poltrax opens its window.\n"
         "\n"
@@ -51,15 +52,15 @@ void PrintUsage(std::FILE* to) {
         "growing downward, (400, 400) where the axes cross; every number is a whole number\n"
         "from -32768 to 32767.\n"
         "\n"
-        "Actions:\n",
+        "Actions:\n"),
         to);
     for (const ActionEntry& a : Actions()) {
         std::string left = std::string(a.option) + (a.placeholder ? " " : "") +
                            (a.placeholder ? a.placeholder : "");
-        std::fprintf(to, "  %-22s %s\n", left.c_str(), a.help);
+        std::fprintf(to, "  %-22s %s\n", left.c_str(), TrEn(a.help));
     }
     std::fputs(
-        "\n"
+        TrEn("\n"
         "Outputs (at least one; - as FILE is standard output):\n"
         "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
         "  --window FILE.png      the 632 x 434 client area of the 640 x 480 window, as the\n"
@@ -74,7 +75,7 @@ void PrintUsage(std::FILE* to) {
         "once the pictures are written.\n"
         "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
         "malformed command line, an action the program refused, or a picture that could not\n"
-        "be written (no file is then made or changed).\n",
+        "be written (no file is then made or changed).\n"),
         to);
 }
 
@@ -114,43 +115,44 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
         bool is_output = option == "-o" || option == "--window";
         const ActionEntry* action = is_output ? nullptr : FindAction(option);
         if (!is_output && !action) {
-            if (option == "--render") return "--render given twice";
-            return "unknown action " + Quoted(option) + " (see --help)";
+            if (option == "--render") return Fill(TrEn("%1 given twice"), option);
+            return Fill(TrEn("unknown action %1 (see --help)"), Quoted(option));
         }
         bool wants_value = is_output || action->parse != nullptr;
         if (wants_value && i + 1 >= argc)
-            return std::string(option) + " needs " +
-                   (is_output ? "a file name" : action->placeholder);
+            return is_output ? Fill(TrEn("%1 needs a file name"), option)
+                             : Fill(TrEn("%1 needs %2"), option, action->placeholder);
         if (is_output) {
             std::string& path = option == "-o" ? request.canvas_path : request.window_path;
-            if (!path.empty()) return std::string(option) + " given twice";
+            if (!path.empty()) return Fill(TrEn("%1 given twice"), option);
             path = argv[++i];
-            if (path.empty()) return std::string(option) + " needs a file name";
+            if (path.empty()) return Fill(TrEn("%1 needs a file name"), option);
             continue;
         }
         PlannedAction step{action, {}};
         if (action->parse) {
             std::string reason;
             if (!action->parse(argv[++i], step.arguments, reason))
-                return std::string(option) + " " + reason;
+                // TRANSLATORS: an option, then what it expects ("expects X,Y, ...").
+                return Fill(TrEn("%1 %2"), option, reason);
         }
         request.steps.push_back(std::move(step));
     }
     if (request.canvas_path.empty() && request.window_path.empty())
-        return "nothing to write: give -o CANVAS.png or --window WINDOW.png";
+        return TrEn("nothing to write: give -o CANVAS.png or --window WINDOW.png");
     return std::nullopt;
 }
 
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-    if (argc < 2) return Refuse("no arguments (see --help)");
+    if (argc < 2) return Refuse(TrEn("no arguments (see --help)"));
     std::string_view first = argv[1];
     if (first == "--help" || first == "-h") {
         PrintUsage(stdout);
         return kDone;
     }
-    if (first != "--render") return Refuse("unknown option " + Quoted(first) + " (see --help)");
+    if (first != "--render") return Refuse(Fill(TrEn("unknown option %1 (see --help)"), Quoted(first)));
 
     RenderRequest request;
     if (auto reason = ParseRender(argc, argv, 2, request)) return Refuse(*reason);
@@ -162,7 +164,8 @@ int RunCommandLine(int argc, char** argv) {
         if (auto reason = ResolveOutput(request.window_path, window_target)) return Refuse(*reason);
     if (!request.canvas_path.empty() && !request.window_path.empty() &&
         SameOutput(canvas_target, window_target))
-        return Refuse("-o and --window name the same file " + Shown(request.window_path));
+        return Refuse(Fill(TrEn("%1 and %2 name the same file %3"), "-o", "--window",
+                           Shown(request.window_path)));
 
     // The charge files of --save are outputs too: the program saves them into a folder of the
     // run's own, and they are put in place with the pictures. A name that cannot be written is
@@ -175,14 +178,14 @@ int RunCommandLine(int argc, char** argv) {
         for (auto [option, picture] : {std::pair("-o", &canvas_target),
                                        std::pair("--window", &window_target)})
             if (!picture->given.empty() && SameOutput(*picture, target))
-                return Refuse(std::string(option) + " and --save name the same file " +
-                              Shown(step.arguments.path));
+                return Refuse(Fill(TrEn("%1 and %2 name the same file %3"), option, "--save",
+                                   Shown(step.arguments.path)));
         saves.emplace_back(step.arguments.path, target);
     }
     HeldFolder held;
     if (!saves.empty() && !held.make())
-        return Refuse(std::string("cannot make a folder for the charge files: ") +
-                      std::strerror(errno));
+        return Refuse(
+            Fill(TrEn("cannot make a folder for the charge files: %1"), std::strerror(errno)));
 
     RenderHost host(std::move(request.steps));
     if (!saves.empty()) {
@@ -199,12 +202,13 @@ int RunCommandLine(int argc, char** argv) {
     WarnAboutPictures(true);
 
     if (!host.failure().empty()) return Refuse(host.failure());
-    if (!host.finished()) return Refuse("the window ended before the pictures were made");
+    if (!host.finished()) return Refuse(TrEn("the window ended before the pictures were made"));
 
     // A picture on standard output would be spoilt by the lines printed after it.
     if ((canvas_target.standard_output || window_target.standard_output) &&
         !host.printed().empty())
-        return Refuse("the probe's readings go to standard output, which - gives the picture");
+        return Refuse(
+            TrEn("the probe's readings go to standard output, which - gives the picture"));
     std::vector<Output> outputs;
     for (auto [path, target, picture] :
          {std::tuple(&request.canvas_path, &canvas_target, &host.canvas()),
@@ -213,7 +217,7 @@ int RunCommandLine(int argc, char** argv) {
         Output output{*target, {}};
         std::string reason;
         if (!EncodePng(*picture, &output.bytes, &reason))
-            return Refuse("cannot write " + Shown(*path) + ": " + reason);
+            return Refuse(Fill(TrEn("cannot write %1: %2"), Shown(*path), reason));
         outputs.push_back(std::move(output));
     }
     // Of several saves to one name the last stays.

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "base/file_writes.h"
+#include "base/i18n.h"
 #include "cli/shown.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ namespace {
 constexpr int kMaxLinks = 40;
 
 std::string CannotWrite(const std::string& given, const std::string& why) {
-    return "cannot write " + Shown(given) + ": " + why;
+    return Fill(TrEn("cannot write %1: %2"), Shown(given), why);
 }
 
 std::string SystemError(int error) { return std::strerror(error); }
@@ -84,7 +85,7 @@ std::optional<std::string> PutInPlace(Placing& p) {
         bool exists = ::lstat(target.c_str(), &now) == 0;
         if (!exists && errno != ENOENT) return CannotWrite(given, SystemError(errno));
         // What is there now counts, not what was there when the name was checked.
-        if (exists && !S_ISREG(now.st_mode)) return CannotWrite(given, "not a regular file");
+        if (exists && !S_ISREG(now.st_mode)) return CannotWrite(given, TrEn("not a regular file"));
         if (!exists) {
             if (::renameat2(AT_FDCWD, p.temp.c_str(), AT_FDCWD, target.c_str(),
                             RENAME_NOREPLACE) == 0) {
@@ -116,7 +117,7 @@ std::optional<std::string> PutInPlace(Placing& p) {
         p.state = Placing::kReplaced;
         return std::nullopt;
     }
-    return CannotWrite(given, "the file kept changing while it was written");
+    return CannotWrite(given, TrEn("the file kept changing while it was written"));
 }
 
 // Takes back what was done, the last first.
@@ -156,7 +157,7 @@ std::optional<std::string> WriteStandardOutput(const std::string& bytes) {
     bool written = WriteAll(STDOUT_FILENO, bytes);
     int error = errno;
     ::sigaction(SIGPIPE, &previous, nullptr);
-    if (!written) return "cannot write to standard output: " + SystemError(error);
+    if (!written) return Fill(TrEn("cannot write to standard output: %1"), SystemError(error));
     return std::nullopt;
 }
 
@@ -188,7 +189,7 @@ std::optional<std::string> ResolveOutput(const std::string& given, OutputTarget&
     }
     const std::string name = path.filename().string();
     if (name.empty() || name == "." || name == "..")
-        return CannotWrite(given, "not a file name");
+        return CannotWrite(given, TrEn("not a file name"));
 
     std::unique_ptr<char, decltype(&std::free)> folder(::realpath(path.parent_path().c_str(),
                                                                   nullptr),
@@ -201,7 +202,7 @@ std::optional<std::string> ResolveOutput(const std::string& given, OutputTarget&
 
     struct stat st;
     if (::lstat(target.path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return CannotWrite(given, "not a regular file");
+        if (!S_ISREG(st.st_mode)) return CannotWrite(given, TrEn("not a regular file"));
         if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
             return CannotWrite(given, SystemError(errno));
         target.exists = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/file_writes.h"
+#include "base/i18n.h"
 #include "files/file_messages.h"
 
 namespace {
@@ -49,32 +50,33 @@ std::optional<ReplaceFailure> ReplaceFileContents(const std::string& path, std::
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return ReplaceFailure{"nie można utworzyć nowego zbioru w folderze " + folder + ": " +
-                                  SystemErrorText(error),
+        return ReplaceFailure{Fill(Tr("nie można utworzyć nowego zbioru w folderze %1: %2"),
+                                   folder, SystemErrorText(error)),
                               existed};
     }
     temporary = name.data();
 
-    auto give_up = [&](const std::string& what) {
+    // what holds %1 for the system's reason.
+    auto give_up = [&](const char* what) {
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
-        return ReplaceFailure{what + ": " + SystemErrorText(error), existed};
+        return ReplaceFailure{Fill(what, SystemErrorText(error)), existed};
     };
     if (::fchmod(fd, existed ? (old.st_mode & 07777) : NewFileMode()) != 0)
-        return give_up("nie można nadać nowemu zbiorowi uprawnień");
-    if (!WriteAll(fd, bytes)) return give_up("błąd zapisu");
-    if (::fsync(fd) != 0) return give_up("błąd zapisu na dysk");
+        return give_up(Tr("nie można nadać nowemu zbiorowi uprawnień: %1"));
+    if (!WriteAll(fd, bytes)) return give_up(Tr("błąd zapisu: %1"));
+    if (::fsync(fd) != 0) return give_up(Tr("błąd zapisu na dysk: %1"));
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return ReplaceFailure{"błąd zapisu: " + SystemErrorText(error), existed};
+        return ReplaceFailure{Fill(Tr("błąd zapisu: %1"), SystemErrorText(error)), existed};
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return ReplaceFailure{"nie można zastąpić zbioru nowym: " + SystemErrorText(error),
-                              existed};
+        return ReplaceFailure{
+            Fill(Tr("nie można zastąpić zbioru nowym: %1"), SystemErrorText(error)), existed};
     }
     SyncFolder(folder);
     return std::nullopt;
