@@ -2,11 +2,20 @@
 
 #include "app/mainwnd.h"
 
+#include <string>
+
 #include "app/cursors.h"
 #include "base/i18n.h"
+#include "base/version.h"
 #include "resources/resources.h"
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPlatformName = TrNoop("w przeglądarce");
+#else
+constexpr const char* kPlatformName = TrNoop("dla systemu Linux");
+#endif
 
 // The module whose resources the window uses: the running application's, or the program's own
 // when a window is made without one.
@@ -111,12 +120,17 @@ BOOL TMainWnd::CanClose() {
 }
 
 void TMainWnd::CMAbout(RTMessage) {
-    MessageBox(HWindow,
-               Tr("Poltrax dla Windows\n"
-                  "Napisali twórcy programów do nauki fizyki\n"
-                  "Konsultacje i testy:\n"
-                  "nauczyciele fizyki i ich uczniowie"),
-               Tr("O programie..."), MB_ICONINFORMATION | MB_OK);
+    // The first line names the platform the program runs on; the version and the licence
+    // follow the four lines of the box.
+    const std::string text = Fill(Tr("Poltrax %1\n"
+                                     "Napisali twórcy programów do nauki fizyki\n"
+                                     "Konsultacje i testy:\n"
+                                     "nauczyciele fizyki i ich uczniowie\n"
+                                     "\n"
+                                     "Wersja %2\n"
+                                     "Licencja MIT"),
+                                  Tr(kPlatformName), poltrax::kVersion);
+    MessageBox(HWindow, text.c_str(), Tr("O programie..."), MB_ICONINFORMATION | MB_OK);
 }
 
 void TMainWnd::CMQuit(RTMessage) { CloseWindow(); }
