@@ -15,7 +15,7 @@ extract() {
   find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
     xgettext --from-code=UTF-8 --language=C++ --files-from=- --output="$1" \
       --package-name=poltrax --msgid-bugs-address= --add-comments=TRANSLATORS: \
-      --sort-by-file --add-location=file --keyword= --keyword=Tr --keyword=TrN:1,2 --keyword=TrNoop \
+      --sort-by-file --add-location=file --no-wrap --keyword= --keyword=Tr --keyword=TrN:1,2 --keyword=TrNoop \
       "--keyword=TrEn:1,\"$english_note\"" "--keyword=TrEnN:1,2,\"$english_note\"" \
       "--keyword=TrEnNoop:1,\"$english_note\"" 2>&1 |
     grep -v -e 'msgid-bugs-address' -e 'Makevars' -e 'MSGID_BUGS_ADDRESS' -e 'specify an --msgid' >&2 || true
@@ -49,10 +49,10 @@ cmp -s "$work/poltrax.pot" po/poltrax.pot || cp "$work/poltrax.pot" po/poltrax.p
 
 for po in po/*.po; do
   lang=$(basename "$po" .po)
-  msgmerge --quiet --no-fuzzy-matching --sort-by-file --add-location=file -o "$work/$lang.po" "$po" po/poltrax.pot
-  msgattrib --no-obsolete --add-location=file -o "$work/$lang.po" "$work/$lang.po"
+  msgmerge --quiet --no-fuzzy-matching --sort-by-file --add-location=file --no-wrap --no-wrap -o "$work/$lang.po" "$po" po/poltrax.pot
+  msgattrib --no-obsolete --add-location=file --no-wrap -o "$work/$lang.po" "$work/$lang.po"
   python3 scripts/po_fill_source.py "$lang" "$english_note" "$work/$lang.po"
-  msgcat --sort-by-file --add-location=file -o "$work/$lang.po" "$work/$lang.po"
+  msgcat --sort-by-file --add-location=file --no-wrap -o "$work/$lang.po" "$work/$lang.po"
   cmp -s "$work/$lang.po" "$po" || cp "$work/$lang.po" "$po"
 done
 echo "Updated po/poltrax.pot and po/*.po; translate what msgfmt --statistics counts as" \

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -148,6 +149,7 @@ private:
     void KeepAlive();
 
     std::unique_ptr<QApplication> app_;
+    QTranslator qt_texts_;  // Qt's own texts, in the language of the program's
     HWND main_ = nullptr;
     QPointer<MainWidget> window_;
     QPointer<ClientWidget> client_;
