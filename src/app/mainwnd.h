@@ -10,12 +10,28 @@
 #include <iosfwd>
 #include <string>
 
+#include "field/canvas.h"
 #include "field/ladunek.h"
 #include "panel/display.h"
 #include "platform/owl/owl.h"
 
 constexpr int PANEL_WIDTH = 100;
-constexpr int CANVAS_SIZE = 800;
+
+// The tools a left click on the canvas uses, as Tool holds them.
+constexpr std::int16_t TOOL_CHARGES = 1;
+constexpr std::int16_t TOOL_EQUIPOTENTIALS = 2;
+constexpr std::int16_t TOOL_FIELD_LINES = 3;
+constexpr std::int16_t TOOL_TEST_CHARGE = 4;
+
+// The panel's readouts, top to bottom, as Disp holds them.
+constexpr int READOUT_X = 0;
+constexpr int READOUT_Y = 1;
+constexpr int READOUT_V = 2;
+constexpr int READOUT_E = 3;
+constexpr int READOUT_EX = 4;
+constexpr int READOUT_EY = 5;
+constexpr int READOUT_PROGRESS = 6;
+constexpr int READOUT_COUNT = 7;
 
 // Menu command numbers.
 constexpr int CM_CHARGE_FIRST = 100;   // +5 .. -5 elementary charges: 100..109
@@ -34,6 +50,23 @@ constexpr int CM_FILESAVE = 303;
 constexpr int CM_SAVEPICTURE = 304;
 constexpr int CM_COPYPICTURE = 305;
 constexpr int CM_TESTCHARGE = 400;
+// The commands beyond the first menu, one list so that no two share a number; the menu
+// resource gives each item the number named here.
+constexpr int CM_PLACECHARGE = 112;       // Ładunek: a charge at a point typed into a dialog
+constexpr int CM_FIELDARROWS = 204;       // Pole: arrows of the field on a lattice
+constexpr int CM_SINGLEFIELDLINES = 205;  // Pole: field lines, each drawn once
+constexpr int CM_SCENELOAD = 306;         // Plik: scenes (the whole history)
+constexpr int CM_SCENESAVE = 307;
+constexpr int CM_PRINTPICTURE = 308;      // Plik: printing the picture
+constexpr int CM_EXAMPLE_FIRST = 320;     // Plik -> Przykłady: one command a scene
+constexpr int CM_EXAMPLE_LAST = 339;
+constexpr int CM_MOVETOOL = 401;          // Ładunek: the tool that takes a charge and moves it
+constexpr int CM_UNDO = 500;              // Edycja
+constexpr int CM_REDO = 501;
+constexpr int CM_ZOOM_FIRST = 600;        // Widok: 1x, 2x, 3x: 600..602
+constexpr int CM_ZOOM_LAST = 602;
+constexpr int CM_ZOOMIN = 603;
+constexpr int CM_ZOOMOUT = 604;
 
 // Child ids of the scroll bars.
 constexpr int ID_HSCROLL = 100;
@@ -102,11 +135,11 @@ public:
     // Traces the field line through the client point, both ways, in green into the canvas.
     void DrawELine(float x, float y);
 
-    display Disp[7];              // x, y, V, E, Ex, Ey, progress
-    std::int16_t Tool;            // 1 charges, 2 equipotentials, 3 field lines, 4 test charge
+    display Disp[READOUT_COUNT];  // x, y, V, E, Ex, Ey, progress (READOUT_*)
+    std::int16_t Tool;            // one of TOOL_*
     std::int16_t NewQ;            // charge of the next placed charge
     std::int16_t NQ;              // charges in use in Q
-    std::int16_t ToolPicture;     // index into Gif of the tool's picture, 7..10
+    std::int16_t ToolPicture;     // index into Gif of the tool's picture, PICTURE_TOOL_*
     std::int16_t ViewW;           // size of the visible part of the canvas
     std::int16_t ViewH;
     std::int16_t ScrollX;         // canvas point shown at the view's top-left

@@ -2,8 +2,8 @@
 // clipboard. Both take the whole 800 x 800 canvas, whatever part of it the view shows, and
 // change nothing of the window's state.
 
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,8 @@
 namespace {
 
 // Pairs of description and pattern, "|" standing for the zero bytes between them.
-constexpr const char* kPictureFilter = TrNoop("Rysunki PNG(*.png)|*.png|Wszystkie zbiory(*.*)|*.*|");
+constexpr const char* kPictureFilter =
+    TrNoop("Rysunki PNG(*.png)|*.png|Wszystkie zbiory(*.*)|*.*|");
 
 // TRANSLATORS: the name the picture's save dialog proposes, "field.png".
 constexpr const char* kProposedName = TrNoop("pole.png");
@@ -43,7 +44,7 @@ void TMainWnd::CMSavePicture(RTMessage) {
     // The file is written beside the target and renamed over it once complete, so a failure
     // leaves an earlier file of that name as it was.
     const std::string path = file_name;
-    if (!WritePng(*MemBitmap, path, nullptr)) {
+    if (!WritePng(*MemBitmap, path)) {
         const std::string text = Fill(Tr("Nie można zapisać rysunku w pliku\n%1"), path);
         MessageBox(HWindow, text.c_str(), "Poltrax", MB_OK | MB_ICONEXCLAMATION);
     }
@@ -51,10 +52,10 @@ void TMainWnd::CMSavePicture(RTMessage) {
 
 void TMainWnd::CMCopyPicture(RTMessage) {
     // The clipboard takes a bitmap of its own: the canvas goes on being drawn into.
-    HBITMAP picture = CreateCompatibleBitmap(MemDC, CANVAS_SIZE, CANVAS_SIZE);
+    HBITMAP picture = CreateCompatibleBitmap(MemDC, CANVAS_SIDE, CANVAS_SIDE);
     HDC copy = CreateCompatibleDC(MemDC);
     HBITMAP previous = SelectObject(copy, picture);
-    BitBlt(copy, 0, 0, CANVAS_SIZE, CANVAS_SIZE, MemDC, 0, 0, SRCCOPY);
+    BitBlt(copy, 0, 0, CANVAS_SIDE, CANVAS_SIDE, MemDC, 0, 0, SRCCOPY);
     SelectObject(copy, previous);
     DeleteDC(copy);
 

@@ -12,7 +12,7 @@
 #include "image/gifimage.h"
 
 // The panel pictures by index: readout labels 0..6, tool pictures 7..10, busy pictures 11, 12.
-const char* const kPictureFiles[13] = {
+const char* const kPictureFiles[PICTURE_COUNT] = {
     "g001.gif", "g002.gif", "g003.gif", "g004.gif", "g005.gif", "g006.gif", "g007.gif",
     "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif",
 };
@@ -43,7 +43,7 @@ std::string LoadPicturesFrom(const std::vector<std::filesystem::path>& folders) 
     for (auto& picture : Gif) picture = new GIFImage;
     std::string unread;
     int unread_count = 0;
-    for (int k = 0; k < 13; ++k) {
+    for (int k = 0; k < PICTURE_COUNT; ++k) {
         // The first folder where the file can be read gives it; a picture read nowhere stays
         // empty and shows nothing, and the program goes on.
         bool read = false;
@@ -66,7 +66,9 @@ std::string LoadPicturesFrom(const std::vector<std::filesystem::path>& folders) 
                                             : TrEn(", ")) +
                  folders[i].string();
     const std::string which =
-        unread_count == 13 ? Fill(TrEn("%1 to %2"), kPictureFiles[0], kPictureFiles[12]) : unread;
+        unread_count == PICTURE_COUNT
+            ? Fill(TrEn("%1 to %2"), kPictureFiles[0], kPictureFiles[PICTURE_COUNT - 1])
+            : unread;
     return Fill(TrEnN("cannot read the panel picture %1 (looked in %2); the panel is shown "
                       "without it",
                       "cannot read the panel pictures %1 (looked in %2); the panel is shown "

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/i18n.h"
+#include "base/safe_write.h"
 
 namespace {
 
@@ -102,10 +103,48 @@ std::string OpenFailure(const std::string& name, int error) {
            Unchanged();
 }
 
+std::string TooLargeFailure(const std::string& name, std::size_t limit) {
+    return Fill(Tr("Zbiór %1 jest większy niż %2 MB: to nie jest zbiór położeń ładunków."),
+                Printable(name), limit >> 20) +
+           Unchanged();
+}
+
+std::string ReadFailure(const std::string& name, int error) {
+    return Fill(Tr("Nie można odczytać zbioru %1: %2."), Printable(name), SystemErrorText(error)) +
+           Unchanged();
+}
+
 std::string SaveFailure(const std::string& name, const std::string& reason, bool kept_old) {
     std::string text = Fill(Tr("Nie udało się zapisać zbioru %1: %2."), Printable(name), reason);
     if (kept_old) text += Tr("\nZbiór, który był tam wcześniej, pozostał bez zmian.");
     return text;
+}
+
+std::string WriteFailureText(const poltrax::Failure& failure) {
+    using namespace poltrax;
+    static const struct {
+        const char* reason;
+        const char* text;
+    } kRefused[] = {
+        {kIsFolder, TrNoop("to jest folder, nie zbiór")},
+        {kIsSocket, TrNoop("to jest gniazdo, nie zbiór")},
+        {kIsBlockDevice, TrNoop("to jest urządzenie blokowe, nie zbiór")},
+        {kIsLinkLoop, TrNoop("to jest pętla dowiązań symbolicznych")},
+        {kIsOther, TrNoop("tego rodzaju zbioru nie można zapisać")},
+        {kNoFileName, TrNoop("to nie jest nazwa zbioru")},
+        {kNoReader, TrNoop("żaden program nie czyta z tego potoku")},
+    };
+    for (const auto& refused : kRefused)
+        if (failure.reason == refused.reason) return Tr(refused.text);
+    const std::string system = SystemErrorText(failure.error);
+    if (failure.step == kStepMake) return Fill(Tr("nie można utworzyć nowego zbioru: %1"), system);
+    if (failure.step == kStepWrite) return Fill(Tr("błąd zapisu: %1"), system);
+    if (failure.step == kStepPlace)
+        return Fill(Tr("nie można zastąpić zbioru nowym: %1"), system);
+    if (failure.step == kStepRestore)
+        return Fill(Tr("błąd zapisu: %1; nie udało się też przywrócić poprzedniej zawartości"),
+                    system);
+    return system;
 }
 
 std::string SystemErrorText(int error) {

@@ -10,14 +10,14 @@ const MenuResource& MainMenuResource() {
         {
             {Tr("&Plik"),
              {
-                 {Tr("&Wczytaj położenia ładunków"), 302},
-                 {Tr("&Zapisz położenia ładunków"), 303},
+                 {Tr("&Wczytaj położenia ładunków"), 302, "Ctrl+O"},
+                 {Tr("&Zapisz położenia ładunków"), 303, "Ctrl+S"},
                  {Tr("Zapisz &rysunek..."), 304},
                  {Tr("Kopiuj rysunek do &schowka"), 305},
                  {"", 0},
                  {Tr("&O programie..."), 301},
                  {"", 0},
-                 {Tr("&Koniec pracy"), 300},
+                 {Tr("&Koniec pracy"), 300, "Ctrl+Q"},
              }},
             {Tr("Ł&adunek"),
              {
