@@ -158,7 +158,7 @@ constexpr const char* kSaveFolder = "/home/web_user/saved";
 constexpr int kRepeatFirstMs = 400;
 constexpr int kRepeatMs = 100;
 
-struct WebScrollBar {
+struct WebScrollBar : HostScrollBar {
     HWND window = nullptr;
     bool horizontal = false;
     RECT place{};
@@ -260,9 +260,8 @@ WebHost::WebHost() {
 }
 
 WebScrollBar* WebHost::own(HostScrollBar* bar) const {
-    auto* mine = reinterpret_cast<WebScrollBar*>(bar);
     for (const auto& b : bars_)
-        if (b.get() == mine) return mine;
+        if (b.get() == bar) return b.get();
     return nullptr;
 }
 
@@ -520,7 +519,7 @@ HostScrollBar* WebHost::create_scroll_bar(HWND bar, bool horizontal) {
     made->window = bar;
     made->horizontal = horizontal;
     bars_.push_back(std::move(made));
-    return reinterpret_cast<HostScrollBar*>(bars_.back().get());
+    return bars_.back().get();
 }
 
 void WebHost::move_scroll_bar(HostScrollBar* handle, int x, int y, int width, int height) {

@@ -16,6 +16,6 @@
 
 #include <memory>
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 
 std::unique_ptr<Host> MakeWebHost();
