@@ -40,11 +40,17 @@ function nativeWindow(actions, env = {}) {
   return fs.readFileSync(out);
 }
 
+// The best of three runs: the whole process, start-up and writing the picture included, so the
+// figures subtract a run of the same start-up without the command.
 function nativeSeconds(actions, env) {
-  const start = process.hrtime.bigint();
-  execFileSync(program, ['--render', ...actions, '-o', path.join(work, 'timing.png')],
-               { cwd: work, env: { ...process.env, ...env }, stdio: 'ignore' });
-  return Number(process.hrtime.bigint() - start) / 1e9;
+  let best = Infinity;
+  for (let i = 0; i < 3; i++) {
+    const start = process.hrtime.bigint();
+    execFileSync(program, ['--render', ...actions, '-o', path.join(work, 'timing.png')],
+                 { cwd: work, env: { ...process.env, ...env }, stdio: 'ignore' });
+    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e9);
+  }
+  return best;
 }
 
 // --- Servers ----------------------------------------------------------------------------------
@@ -117,6 +123,7 @@ async function open(browser, url, downloads) {
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') console.log(`console: ${m.text()}`); });
   await page.setViewport({ width: 632, height: 434 + kTop, hasTouch: true });
+  await browser.defaultBrowserContext().overridePermissions(url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.goto(url);
@@ -187,6 +194,38 @@ async function run(browser, isolated) {
   actions.push('--map');
   await same(page, actions, `${build}: the potential map`, env);
   await shoot(page, `${build}-map.png`);
+
+  // The picture saved through a download: the canvas the desktop writes, pixel for pixel.
+  await command(page, 304);
+  await page.waitForSelector('#file-dialog[open]');
+  const proposed = await page.$eval('#file-dialog input[name=name]', (e) => e.value);
+  await page.click('#file-dialog button.ok');
+  await waitIdle(page);
+  const picture = path.join(downloads, proposed);
+  const pictureArrived = await waitForFile(picture);
+  const canvasPng = path.join(work, `canvas-${build}.png`);
+  execFileSync(program, ['--render', ...actions, '-o', canvasPng], { cwd: work, env: { ...process.env, ...env } });
+  const pictureDiffers = pictureArrived
+    ? await page.evaluate(async (a, b) => {
+        const pixels = async (base64) => {
+          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+          const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+          const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+          c.drawImage(bitmap, 0, 0);
+          return [bitmap.width, bitmap.height, c.getImageData(0, 0, bitmap.width, bitmap.height).data];
+        };
+        const [x, y] = [await pixels(a), await pixels(b)];
+        return x[0] !== y[0] || x[1] !== y[1] || x[2].some((v, i) => v !== y[2][i]);
+      }, fs.readFileSync(picture).toString('base64'), fs.readFileSync(canvasPng).toString('base64'))
+    : true;
+  check(pictureArrived && !pictureDiffers, `${build}: the picture came as a download (${proposed}) with the desktop's canvas`);
+
+  // The picture copied: the page puts a PNG of the canvas on the clipboard.
+  await command(page, 305);
+  await waitIdle(page);
+  await page.waitForFunction(() => poltrax.copied, { timeout: 5000 }).catch(() => {});
+  const copied = await page.evaluate(() => poltrax.copied);
+  check(copied && copied.width === 800 && copied.height === 800, `${build}: the picture copied to the clipboard`);
 
   // The charges saved through a download, then loaded back through the file picker.
   await command(page, 303);
