@@ -9,13 +9,13 @@
 void TMainWnd::CMAutoDrawVLines(RTMessage) {
     // The busy picture goes straight onto the screen; the next paint puts the tool's back.
     HDC screen = GetDC(HWindow);
-    if (Gif[11] != nullptr) Gif[11]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    if (Gif[PICTURE_MAP_BUSY] != nullptr) Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
     ReleaseDC(HWindow, screen);
     hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
     HDC canvas = MemDC;
     const auto range_done = [this](int x) {
-        Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 0)));
+        Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 0)));
     };
     const auto levels_done = [this, canvas](int x, const std::uint8_t* levels) {
         for (int j = 0; j < MAP_SAMPLES; ++j) {
@@ -26,7 +26,7 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
             SetPixel(canvas, x, y + 1, shade);
             SetPixel(canvas, x + 1, y + 1, shade);
         }
-        Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 1)));
+        Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 1)));
     };
     // The progress and the blocks come column after column, the range first, then the shades.
     MakePotentialMapOf(Q, NQ, range_done, levels_done);
@@ -36,5 +36,5 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
     InvalidateRect(HWindow, nullptr, FALSE);
     SetCursor(hcursorOld);
     hcursorOld = nullptr;
-    Disp[6].set(HWindow, 0.0f);
+    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
 }

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "field/canvas.h"
 #include "field/ladunek.h"
 
 constexpr std::int32_t FIELD_LINE_MAX_STEPS = 3000;
-constexpr int FIELD_LINE_CANVAS_LIMIT = 800;
 // A pass ends within this distance of a charge on both axes.
 constexpr float FIELD_LINE_NEAR_CHARGE = 5.0f;
 constexpr std::int32_t FIELD_LINES_PER_CHARGE = 9;
@@ -63,7 +63,7 @@ template <class Potential, class Segment>
 FieldLinePass TraceFieldLinePass(Potential&& V, const ladunek* charges, int count, float x0,
                                  float y0, float s, Segment&& segment) {
     constexpr float h = 0.5f;
-    constexpr float limit = static_cast<float>(FIELD_LINE_CANVAS_LIMIT);
+    constexpr float limit = static_cast<float>(CANVAS_SIDE);
     constexpr float max_count = static_cast<float>(FIELD_LINE_MAX_STEPS);
     // The pixel of a position: the single-precision value truncated toward zero.
     const auto pixel = [](double value) {
