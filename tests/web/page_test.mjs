@@ -285,7 +285,17 @@ async function run(browser, isolated) {
     await waitIdle(page, 60000);
     return (await page.evaluate(() => performance.now())) - start;
   };
+  // The progress readout and the busy picture reach the page while the command runs.
+  await page.evaluate(() => {
+    poltrax.presentsWhileBusy = 0;
+    const before = poltrax.presents;
+    poltrax.countBusy = setInterval(() => {
+      if (document.documentElement.dataset.poltrax === 'busy') poltrax.presentsWhileBusy = poltrax.presents - before;
+    }, 1);
+  });
   const pageMap = await timed(201);
+  const whileBusy = await page.evaluate(() => { clearInterval(poltrax.countBusy); return poltrax.presentsWhileBusy; });
+  check(whileBusy >= 5, `${build}: the map's progress reached the page while it ran (${whileBusy} pictures)`);
   const pageLines = await timed(203);
   const base = nativeSeconds(['--load', fiftyFile], env);
   const nativeMap = nativeSeconds(['--load', fiftyFile, '--map'], env) - base;
@@ -295,7 +305,18 @@ async function run(browser, isolated) {
               `map ${pageMap.toFixed(0)} ms (desktop ${(nativeMap * 1000).toFixed(0)} ms), ` +
               `automatic lines ${pageLines.toFixed(0)} ms (desktop ${(nativeLines * 1000).toFixed(0)} ms)`);
 
-  await command(page, 300);
+  // The client area follows the page's size, as the desktop's follows the frame.
+  await page.setViewport({ width: 700, height: 500 + kTop, hasTouch: true });
+  await page.waitForFunction(() => document.getElementById('client').width === 700 &&
+                             document.getElementById('client').height === 500, { timeout: 10000 })
+    .then(() => check(true, `${build}: the canvas follows the page to 700 x 500`),
+          () => check(false, `${build}: the canvas follows the page to 700 x 500`));
+  await waitIdle(page);
+
+  // The keyboard's shortcut for the end, and "Tak".
+  await page.keyboard.down('Control');
+  await page.keyboard.press('q');
+  await page.keyboard.up('Control');
   await page.waitForSelector('#message-box[open]');
   await page.click('#message-box button[value="6"]');
   await page.waitForFunction(() => document.documentElement.dataset.poltraxEnded === 'yes', { timeout: 10000 });

@@ -282,7 +282,8 @@ void WebHost::create_main_window(HWND window, const std::string& caption, const 
                 if (!first) json += ",";
                 first = false;
                 json += "{\"text\":" + JsonString(item.text != nullptr ? item.text : "") +
-                        ",\"command\":" + std::to_string(item.command) + "}";
+                        ",\"command\":" + std::to_string(item.command) + ",\"shortcuts\":" +
+                        JsonString(item.shortcuts != nullptr ? item.shortcuts : "") + "}";
             }
             json += "]}";
         }

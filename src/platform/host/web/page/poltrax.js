@@ -60,6 +60,7 @@
     for (var r = 0; r < h; r++)
       backing.data.set(pixels.subarray(r * w * 4, (r + 1) * w * 4), ((y + r) * width + x) * 4);
     context.putImageData(backing, 0, 0, x, y, w, h);
+    poltrax.presents = (poltrax.presents || 0) + 1;
     if (poltrax.times.firstPicture === undefined) {
       poltrax.times.firstPicture = performance.now() - started;
       statusLine.hidden = true;
@@ -141,8 +142,19 @@
     openTitle = title;
   }
 
+  // "Ctrl+O" and the like: the modifiers and the key.
+  var shortcuts = [];
+  function parseShortcut(text) {
+    var parts = text.split('+');
+    var key = parts.pop().toLowerCase();
+    var mods = parts.map(function (p) { return p.toLowerCase(); });
+    return { key: key, ctrl: mods.indexOf('ctrl') >= 0, alt: mods.indexOf('alt') >= 0,
+             shift: mods.indexOf('shift') >= 0 };
+  }
+
   function makeMenu(menu) {
     menubar.textContent = '';
+    shortcuts = [];
     menu.forEach(function (popup) {
       var title = document.createElement('div');
       title.className = 'title';
@@ -158,6 +170,14 @@
           entry.setAttribute('role', 'menuitem');
           entry.dataset.command = String(item.command);
           entry.dataset.letter = labelled(entry, item.text) || '';
+          var keys = String(item.shortcuts || '').split(';').map(function (k) { return k.trim(); }).filter(Boolean);
+          if (keys.length) {
+            var shown = document.createElement('span');
+            shown.className = 'shortcut';
+            shown.textContent = keys[0];
+            entry.appendChild(shown);
+            keys.forEach(function (k) { shortcuts.push({ keys: parseShortcut(k), command: item.command }); });
+          }
         }
         list.appendChild(entry);
       });
@@ -188,6 +208,17 @@
     if (boxDialog.open || fileDialog.open) return;
     var letter = event.key && event.key.length === 1 ? event.key.toLowerCase() : null;
     if (event.key === 'Escape') { closeMenu(); return; }
+    var pressed = String(event.key || '').toLowerCase();
+    for (var i = 0; i < shortcuts.length; i++) {
+      var k = shortcuts[i].keys;
+      if (k.key === pressed && k.ctrl === (event.ctrlKey || event.metaKey) && k.alt === event.altKey &&
+          k.shift === event.shiftKey) {
+        event.preventDefault();
+        closeMenu();
+        send('command', shortcuts[i].command);
+        return;
+      }
+    }
     if (event.altKey && letter) {
       var title = menubar.querySelector('.title[data-letter="' + CSS.escape(letter) + '"]');
       if (title) { openMenu(title); event.preventDefault(); }
