@@ -10,9 +10,13 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/place_charge.h"
 #include "field/ladunek.h"
+#include "field/potential_map.h"
+#include "field/probe.h"
 #include "panel/display.h"
 #include "platform/owl/owl.h"
+#include "platform/user/beside_client.h"
 
 constexpr int PANEL_WIDTH = 100;
 constexpr int CANVAS_SIZE = 800;
@@ -22,6 +26,7 @@ constexpr int CM_CHARGE_FIRST = 100;   // +5 .. -5 elementary charges: 100..109
 constexpr int CM_CHARGE_LAST = 109;
 constexpr int CM_REMOVEALLQ = 110;
 constexpr int CM_REMOVELASTQ = 111;
+constexpr int CM_PLACECHARGE = 112;  // a charge at a point typed into a dialog
 constexpr int CM_VLINES = 200;
 constexpr int CM_AUTOVLINES = 201;
 constexpr int CM_ELINES = 202;
@@ -75,6 +80,10 @@ public:
     void CMCopyPicture(RTMessage msg);
     void CMFileLoad(RTMessage msg);
     void CMFileSave(RTMessage msg);
+    // Escape takes the reference point away.
+    void WMKeyDown(RTMessage msg);
+    // Asks for a point and a charge and places it as a click there with the charge tool would.
+    void CMPlaceCharge(RTMessage msg);
 
     // Replaces the charge table by the charges of a charge file and redraws the canvas; a file
     // without a count leaves both as they were. Whatever keeps the file from being read whole
@@ -96,6 +105,21 @@ public:
     void StampArrow();
     // Traces the field line through the client point, both ways, in green into the canvas.
     void DrawELine(float x, float y);
+    // What a left click at the client point does with the current tool.
+    void ToolClick(int x, int y);
+    // Places a charge of q under the client point, or warns when the table is full.
+    void PlaceCharge(int x, int y, std::int16_t q);
+    // The probe's readings at a canvas point, as its readouts show them.
+    ProbeReading ProbeAt(int cx, int cy);
+
+    // The status line below the client area, for the pointer over canvas point (cx, cy), or
+    // with the pointer off the view when pointer is false; and all its text on one line.
+    StatusLine StatusLineFor(bool pointer, int cx, int cy);
+    std::string StatusText(int cx, int cy);
+    // Sets the reference point of the status line's distance and potential difference at a
+    // canvas point, or takes it away.
+    void SetReference(int cx, int cy);
+    void RemoveReference();
 
     display Disp[7];              // x, y, V, E, Ex, Ey, progress
     std::int16_t Tool;            // 1 charges, 2 equipotentials, 3 field lines, 4 test charge
@@ -113,6 +137,17 @@ public:
     HDC MemDC;                    // the canvas context; MemBitmap stays selected in it
     HBITMAP MemBitmap;            // the canvas, 800 x 800
 
+    // Beside the panel's readouts, shown by the host around the client area: the status line,
+    // the reference point (a canvas point, marked over the view by the host, never drawn), and
+    // the scale of the potential map on the canvas, until the canvas is cleared.
+    bool PointerOverView = false;
+    std::int16_t PointerCX = 0, PointerCY = 0;
+    bool HasReference = false;
+    std::int16_t ReferenceX = 0, ReferenceY = 0;
+    bool HasMapScale = false;
+    MapScale ShownMapScale{};
+    PlaceChargeFields PlaceFields;  // what the placing dialog showed last
+
 protected:
     void GetWindowClass(WNDCLASS& window_class) override;
 
@@ -123,4 +158,9 @@ private:
     void MoveArrow(int x, int y);
     void RedrawCharges();
     void InvalidateView();
+    bool OverView(int x, int y) const;
+    void ModifiedClick(int x, int y, WPARAM keys);
+    void ShowStatus();
+    void ShowReferenceMark();
+    void ForgetMapScale();
 };

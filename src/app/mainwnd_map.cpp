@@ -30,15 +30,19 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
         }
         Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 1)));
     };
+    MapScale scale{};
     if (PlainFieldForms())
-        MakePotentialMap([this](int x, int y) { return GetGlobalV(x, y); }, range_done,
-                         levels_done);
+        scale = MakePotentialMap([this](int x, int y) { return GetGlobalV(x, y); }, range_done,
+                                 levels_done);
     else
         // Columns of samples in vector lanes on the worker pool, each sample computed once; the
         // progress and the blocks come here column after column, as from the plain map.
-        MakePotentialMapLanes(Q, NQ, range_done, levels_done);
+        scale = MakePotentialMapLanes(Q, NQ, range_done, levels_done);
 
     MakeGrid(MemDC, 0);
+    HasMapScale = true;
+    ShownMapScale = scale;
+    ShowStatus();
     RedrawCharges();
     InvalidateRect(HWindow, nullptr, FALSE);
     SetCursor(hcursorOld);

@@ -33,6 +33,8 @@ void FillBlock(HDC hdc, int left, int top, int right, int bottom, COLORREF color
 void TMainWnd::MakeGrid(HDC hdc, std::int16_t clear) {
     // On the canvas context the defaults give a white square with a black edge.
     if (clear) Rectangle(hdc, 0, 0, CANVAS_SIZE, CANVAS_SIZE);
+    // A cleared canvas no longer shows a map, nor its scale.
+    if (clear && hdc == MemDC) ForgetMapScale();
     for (int gx = 0; gx < CANVAS_SIZE; gx += 50) {
         for (int t = 0; t < CANVAS_SIZE; t += 5) {
             SetPixel(hdc, gx, t, RGB(192, 192, 192));
@@ -105,6 +107,7 @@ void TMainWnd::WMSize(RTMessage msg) {
     // The repaint that follows the resize wipes the test-charge arrow off the screen.
     OldX = 0;
     OldY = 0;
+    ShowReferenceMark();
 }
 
 void TMainWnd::InvalidateView() {
@@ -119,6 +122,7 @@ void TMainWnd::HandleScrollX(RTMessage) {
     InvalidateView();
     OldX = 0;
     OldY = 0;
+    ShowReferenceMark();
 }
 
 void TMainWnd::HandleScrollY(RTMessage) {
@@ -126,4 +130,5 @@ void TMainWnd::HandleScrollY(RTMessage) {
     InvalidateView();
     OldX = 0;
     OldY = 0;
+    ShowReferenceMark();
 }

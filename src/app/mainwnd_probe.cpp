@@ -34,13 +34,16 @@ void TMainWnd::ShowPosition(int x, int y) {
     Disp[1].set(HWindow, static_cast<float>(-twice_y / 100.0));
 }
 
+ProbeReading TMainWnd::ProbeAt(int cx, int cy) {
+    return PlainFieldForms()
+               ? ProbeField([this](int px, int py) { return GetGlobalV(px, py); }, cx, cy)
+               : ProbeFieldLanes(ChargeLanes(Q, NQ), cx, cy);
+}
+
 void TMainWnd::ShowProbe(int x, int y) {
     const int cx = poltrax::low16(x - PANEL_WIDTH + ScrollX);
     const int cy = poltrax::low16(y + ScrollY);
-    const ProbeReading r =
-        PlainFieldForms()
-            ? ProbeField([this](int px, int py) { return GetGlobalV(px, py); }, cx, cy)
-            : ProbeFieldLanes(ChargeLanes(Q, NQ), cx, cy);
+    const ProbeReading r = ProbeAt(cx, cy);
     Disp[2].set(HWindow, r.V);
     Disp[3].set(HWindow, r.E);
     Disp[4].set(HWindow, r.Ex);
@@ -94,6 +97,16 @@ void TMainWnd::WMMouseMove(RTMessage msg) {
         SetCursor(Dig_Cursor);
     } else {
         SetToolCursor(p.x);
+    }
+    // The status line follows the pointer over the view, beside the client area.
+    const bool over = OverView(p.x, p.y);
+    const std::int16_t cx = poltrax::low16(p.x - PANEL_WIDTH + ScrollX);
+    const std::int16_t cy = poltrax::low16(p.y + ScrollY);
+    if (over != PointerOverView || (over && (cx != PointerCX || cy != PointerCY))) {
+        PointerOverView = over;
+        PointerCX = cx;
+        PointerCY = cy;
+        ShowStatus();
     }
 }
 
