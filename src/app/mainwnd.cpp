@@ -2,10 +2,19 @@
 
 #include "app/mainwnd.h"
 
+#include <string>
+
 #include "app/cursors.h"
+#include "base/version.h"
 #include "resources/resources.h"
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPlatformName = "w przeglądarce";
+#else
+constexpr const char* kPlatformName = "dla systemu Linux";
+#endif
 
 // The module whose resources the window uses: the running application's, or the program's own
 // when a window is made without one.
@@ -113,12 +122,16 @@ BOOL TMainWnd::CanClose() {
 }
 
 void TMainWnd::CMAbout(RTMessage) {
-    MessageBox(HWindow,
-               "Poltrax dla Windows\n"
-               "Napisali twórcy programów do nauki fizyki\n"
-               "Konsultacje i testy:\n"
-               "nauczyciele fizyki i ich uczniowie",
-               "O programie...", MB_ICONINFORMATION | MB_OK);
+    // The first line names the platform the program runs on; the version and the licence
+    // follow the four lines of the box.
+    const std::string text = std::string("Poltrax ") + kPlatformName + "\n"
+                             "Napisali twórcy programów do nauki fizyki\n"
+                             "Konsultacje i testy:\n"
+                             "nauczyciele fizyki i ich uczniowie\n"
+                             "\n"
+                             "Wersja " + poltrax::kVersion + "\n"
+                             "Licencja MIT";
+    MessageBox(HWindow, text.c_str(), "O programie...", MB_ICONINFORMATION | MB_OK);
 }
 
 void TMainWnd::CMQuit(RTMessage) { CloseWindow(); }

@@ -1,10 +1,8 @@
 // The potential map over the whole canvas, with the grid and the charges drawn again over it.
 
 #include "app/cursors.h"
-#include "app/field_forms.h"
 #include "app/mainwnd.h"
-#include "field/potential_map.h"
-#include "field/potential_map_lanes.h"
+#include "field/field_forms.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
@@ -30,14 +28,8 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
         }
         Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 1)));
     };
-    MapScale scale{};
-    if (PlainFieldForms())
-        scale = MakePotentialMap([this](int x, int y) { return GetGlobalV(x, y); }, range_done,
-                                 levels_done);
-    else
-        // Columns of samples in vector lanes on the worker pool, each sample computed once; the
-        // progress and the blocks come here column after column, as from the plain map.
-        scale = MakePotentialMapLanes(Q, NQ, range_done, levels_done);
+    // The progress and the blocks come column after column, the range first, then the shades.
+    const MapScale scale = MakePotentialMapOf(Q, NQ, range_done, levels_done);
 
     MakeGrid(MemDC, 0);
     HasMapScale = true;

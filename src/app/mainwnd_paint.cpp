@@ -28,6 +28,11 @@ void FillBlock(HDC hdc, int left, int top, int right, int bottom, COLORREF color
     DeleteObject(pen);
 }
 
+// The lowest offset a view of this size (ViewW or ViewH) may keep.
+std::int16_t LowestOffset(std::int16_t view) {
+    return poltrax::low16(std::min(0, CANVAS_SIZE - view));
+}
+
 }  // namespace
 
 void TMainWnd::MakeGrid(HDC hdc, std::int16_t clear) {
@@ -98,10 +103,11 @@ void TMainWnd::WMSize(RTMessage msg) {
     // Only ever lowered: a view wider than the canvas makes the offset negative.
     if (ScrollX > CANVAS_SIZE - ViewW) ScrollX = poltrax::low16(CANVAS_SIZE - ViewW);
     if (ScrollY > CANVAS_SIZE - ViewH) ScrollY = poltrax::low16(CANVAS_SIZE - ViewH);
-    // A negative offset left by a larger window would disagree with its bar, which cannot go
-    // below 0, once the view fits in the canvas again: there the view starts at the canvas.
-    if (ViewW <= CANVAS_SIZE && ScrollX < 0) ScrollX = 0;
-    if (ViewH <= CANVAS_SIZE && ScrollY < 0) ScrollY = 0;
+    // An offset left by a larger view is raised to the lowest one this view can use: 0 once the
+    // view fits in the canvas (where its bar starts), else the offset that puts the canvas whole
+    // against the right or bottom edge. Lower than that, part of the canvas could not be reached.
+    ScrollX = std::max(ScrollX, LowestOffset(ViewW));
+    ScrollY = std::max(ScrollY, LowestOffset(ViewH));
     HScroll->SetPosition(ScrollX);
     VScroll->SetPosition(ScrollY);
     // The repaint that follows the resize wipes the test-charge arrow off the screen.

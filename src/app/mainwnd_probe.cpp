@@ -3,13 +3,9 @@
 
 #include "app/arrow.h"
 #include "app/cursors.h"
-#include "app/field_forms.h"
 #include "app/mainwnd.h"
 #include "base/numbers.h"
-#include "field/arrow_geometry.h"
-#include "field/potential.h"
-#include "field/probe.h"
-#include "field/probe_lanes.h"
+#include "field/field_forms.h"
 
 namespace {
 
@@ -34,11 +30,7 @@ void TMainWnd::ShowPosition(int x, int y) {
     Disp[1].set(HWindow, static_cast<float>(-twice_y / 100.0));
 }
 
-ProbeReading TMainWnd::ProbeAt(int cx, int cy) {
-    return PlainFieldForms()
-               ? ProbeField([this](int px, int py) { return GetGlobalV(px, py); }, cx, cy)
-               : ProbeFieldLanes(ChargeLanes(Q, NQ), cx, cy);
-}
+ProbeReading TMainWnd::ProbeAt(int cx, int cy) { return ProbeFieldOf(Q, NQ, cx, cy); }
 
 void TMainWnd::ShowProbe(int x, int y) {
     const int cx = poltrax::low16(x - PANEL_WIDTH + ScrollX);
@@ -53,10 +45,7 @@ void TMainWnd::ShowProbe(int x, int y) {
 void TMainWnd::MoveArrow(int x, int y) {
     const int cx = poltrax::low16(x - PANEL_WIDTH + ScrollX);
     const int cy = poltrax::low16(y + ScrollY);
-    const ArrowFigure figure =
-        PlainFieldForms()
-            ? TestChargeArrow([this](int px, int py) { return GetGlobalV(px, py); }, cx, cy, x, y)
-            : TestChargeArrowLanes(ChargeLanes(Q, NQ), cx, cy, x, y);
+    const ArrowFigure figure = TestChargeArrowOf(Q, NQ, cx, cy, x, y);
     // One context for taking the old arrow away and drawing the new one, so that the screen
     // never shows the view without an arrow in between.
     HDC dc = GetDC(HWindow);

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/numbers.h"
 #include "field/ladunek.h"
@@ -41,6 +42,12 @@ struct FieldLine {
     FieldLinePass forward;
     FieldLinePass backward;
 };
+
+// One step's segment, as the trace hands it to the drawing.
+struct FieldLineSegment {
+    std::int32_t x1, y1, x2, y2;
+};
+using FieldLineSegments = std::vector<FieldLineSegment>;
 
 // One pass from (x0, y0) in canvas coordinates, s = +1.0f forward or -1.0f backward.
 // V(x, y) gives the potential (float) at an integer pixel; charges[0] .. charges[count - 1]

@@ -103,9 +103,13 @@ TEST_F(MainWindowTest, AboutBoxNamesTheProgram) {
     for (std::size_t end; (end = box.text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(box.text.substr(start, end - start));
     lines.push_back(box.text.substr(start));
-    ASSERT_EQ(lines.size(), 4u) << box.text;
-    EXPECT_EQ(lines[0], "Poltrax dla Windows");
+    // The four lines of the box, the first naming this platform, then the version and licence.
+    ASSERT_EQ(lines.size(), 7u) << box.text;
+    EXPECT_EQ(lines[0], "Poltrax dla systemu Linux");
     EXPECT_EQ(lines[2], "Konsultacje i testy:");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], std::string("Wersja ") + POLTRAX_VERSION);
+    EXPECT_EQ(lines[6], "Licencja MIT");
     EXPECT_TRUE(host.main_window_exists());
 }
 

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 #include "platform/host/qt/cursor_picture.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/owl/owl.h"

@@ -3,7 +3,7 @@
 
 #include "platform/user/beside_client.h"
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 
 void SetStatusLine(HWND window, const StatusLine& line) {
     if (IsWindow(window)) CurrentHost().set_status_line(line);
