@@ -85,6 +85,11 @@ public:
     // Asks for a point and a charge and places it as a click there with the charge tool would.
     void CMPlaceCharge(RTMessage msg);
 
+    // Loads the charge file named when the program was started, once its window is shown.
+    void OpenAtStart(const std::string& name);
+    // Loads a charge file as the load command does once a name is chosen: any failure to open
+    // or read it is told in a message box, and the whole window is repainted.
+    void LoadChargeFile(const std::string& name);
     // Replaces the charge table by the charges of a charge file and redraws the canvas; a file
     // without a count leaves both as they were. Whatever keeps the file from being read whole
     // is told in a message box naming the file. Returns 1 when every charge was read, else 0.

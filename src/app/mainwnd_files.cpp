@@ -42,7 +42,16 @@ void TMainWnd::CMFileLoad(RTMessage) {
     DialogBuffers buffers;
     buffers.Setup(HWindow, FileDialogUse::Open);
     if (!GetOpenFileName(&buffers.dialog)) return;
-    const std::string name = buffers.file;
+    LoadChargeFile(buffers.file);
+}
+
+void TMainWnd::OpenAtStart(const std::string& name) {
+    // The window shows itself first, so that a message about the file has it behind it.
+    UpdateWindow(HWindow);
+    LoadChargeFile(name);
+}
+
+void TMainWnd::LoadChargeFile(const std::string& name) {
     std::error_code error;
     if (std::filesystem::is_directory(name, error)) {
         Tell(HWindow, OpenFailure(name, EISDIR), kFileErrorCaption);

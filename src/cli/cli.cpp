@@ -42,7 +42,9 @@ void PrintUsage(std::FILE* to) {
     std::fputs(
         "Usage: poltrax --render ACTION... [-o CANVAS.png] [--window WINDOW.png]\n"
         "       poltrax --help\n"
-        "Without arguments poltrax opens its window.\n"
+        "       poltrax [FILE.ped]\n"
+        "Without arguments poltrax opens its window; with the name of a charge file it opens\n"
+        "the window with those charges loaded.\n"
         "\n"
         "--render plays the actions, in the order given, on the program's own window without\n"
         "showing it, then writes the pictures. The window starts as the program starts: the\n"

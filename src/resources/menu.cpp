@@ -6,14 +6,14 @@ const MenuResource& MainMenuResource() {
         {
             {"&Plik",
              {
-                 {"&Wczytaj położenia ładunków", 302},
-                 {"&Zapisz położenia ładunków", 303},
+                 {"&Wczytaj położenia ładunków", 302, "Ctrl+O"},
+                 {"&Zapisz położenia ładunków", 303, "Ctrl+S"},
                  {"Zapisz &rysunek...", 304},
                  {"Kopiuj rysunek do &schowka", 305},
                  {"", 0},
                  {"&O programie...", 301},
                  {"", 0},
-                 {"&Koniec pracy", 300},
+                 {"&Koniec pracy", 300, "Ctrl+Q"},
              }},
             {"Ł&adunek",
              {

@@ -31,10 +31,13 @@ struct IconResource {
 };
 
 // A menu: a bar of popups, each a list of items; text "" with command 0 is a separator.
-// "&" marks the access letter.
+// "&" marks the access letter. An item's keyboard shortcuts, if any, are written in the portable
+// form of key names ("Ctrl+O"), several separated by "; "; the host binds them and shows the
+// first after the item's text.
 struct MenuItemResource {
     const char* text;
     int command;
+    const char* shortcuts = nullptr;
 };
 struct MenuPopupResource {
     const char* text;
