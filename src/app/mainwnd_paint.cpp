@@ -86,6 +86,9 @@ void TMainWnd::Paint(HDC hdc, PAINTSTRUCT&) {
 
     for (auto& readout : Disp) readout.draw(hdc);
     if (Gif[ToolPicture] != nullptr) Gif[ToolPicture]->show(hdc, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    // Whatever changed the canvas (a charge placed or taken away, a file loaded) may have
+    // changed the field under the pointer: the status line, beside the surface, follows.
+    ShowStatus();
 }
 
 void TMainWnd::WMSize(RTMessage msg) {

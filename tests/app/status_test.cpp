@@ -76,6 +76,16 @@ TEST_F(Status, PointerFiguresAreTheProbesOnRandomLayouts) {
     }
 }
 
+TEST_F(Status, TheLineFollowsTheFieldUnderAStillPointer) {
+    MoveOverCanvas(420, 410);
+    ClickCanvas(400, 400);
+    ASSERT_EQ(Line().parts.size(), 1u);
+    EXPECT_EQ(Line().parts[0], PointerText(At(420, 410)));
+    EXPECT_NE(At(420, 410).reading.V, 0.0f);
+    Command(CM_REMOVEALLQ);
+    EXPECT_EQ(Line().parts[0], "x=0.40 y=-0.20 (420, 410 px)  V=0 E=0 Ex=0 Ey=0");
+}
+
 TEST_F(Status, PointerPartOnlyOverTheView) {
     MoveOverCanvas(400, 400);
     ASSERT_EQ(Line().parts.size(), 1u);

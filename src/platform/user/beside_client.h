@@ -35,7 +35,11 @@ struct ClientMark {
     POINT at{};
     RECT clip{};
 
-    bool operator==(const ClientMark&) const = default;
+    bool operator==(const ClientMark& other) const {
+        return shown == other.shown && at.x == other.at.x && at.y == other.at.y &&
+               clip.left == other.clip.left && clip.top == other.clip.top &&
+               clip.right == other.clip.right && clip.bottom == other.clip.bottom;
+    }
 };
 // How far the cross reaches from its centre, in client pixels.
 constexpr int CLIENT_MARK_ARM = 5;
