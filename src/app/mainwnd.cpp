@@ -6,6 +6,7 @@
 
 #include "app/cursors.h"
 #include "base/version.h"
+#include "image/gif_table.h"
 #include "resources/resources.h"
 
 namespace {
@@ -72,12 +73,13 @@ TMainWnd::TMainWnd(TWindowsObject* parent, const char* title)
     HScroll->PageMagnitude = 50;
     VScroll->LineMagnitude = 50;
     VScroll->PageMagnitude = 50;
-    Tool = 1;
+    Tool = TOOL_CHARGES;
     NewQ = 1;
     // Each readout's unit text names its label picture in Gif.
-    static const int tops[7] = {5, 50, 100, 145, 190, 235, 285};
-    static const char* const pictures[7] = {"0", "1", "2", "3", "4", "5", "6"};
-    for (int k = 0; k < 7; ++k) Disp[k].init(5, tops[k], 95, 1, k == 6 ? 4 : 6, "gif", pictures[k]);
+    static const int tops[READOUT_COUNT] = {5, 50, 100, 145, 190, 235, 285};
+    static const char* const pictures[READOUT_COUNT] = {"0", "1", "2", "3", "4", "5", "6"};
+    for (int k = 0; k < READOUT_COUNT; ++k)
+        Disp[k].init(5, tops[k], 95, 1, k == READOUT_PROGRESS ? 4 : 6, "gif", pictures[k]);
     HINSTANCE module = ResourceModule();
     Q_Cursor = LoadCursor(module, 100);
     E_Cursor = LoadCursor(module, 102);
@@ -85,7 +87,7 @@ TMainWnd::TMainWnd(TWindowsObject* parent, const char* title)
     L_Cursor = LoadCursor(module, 103);
     Dig_Cursor = LoadCursor(module, 104);
     Arr_Cursor = LoadCursor(nullptr, IDC_ARROW);
-    ToolPicture = 7;
+    ToolPicture = PICTURE_TOOL_CHARGES;
     Probing = 0;
 }
 
@@ -106,7 +108,7 @@ void TMainWnd::SetupWindow() {
     TWindow::SetupWindow();
     HDC screen = GetDC(HWindow);
     MemDC = CreateCompatibleDC(screen);
-    MemBitmap = CreateCompatibleBitmap(screen, CANVAS_SIZE, CANVAS_SIZE);
+    MemBitmap = CreateCompatibleBitmap(screen, CANVAS_SIDE, CANVAS_SIDE);
     ReleaseDC(HWindow, screen);
     SelectObject(MemDC, MemBitmap);
     MakeGrid(MemDC, 1);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/place_charge.h"
+#include "field/canvas.h"
 #include "field/ladunek.h"
 #include "field/potential_map.h"
 #include "field/probe.h"
@@ -19,7 +20,22 @@
 #include "platform/user/beside_client.h"
 
 constexpr int PANEL_WIDTH = 100;
-constexpr int CANVAS_SIZE = 800;
+
+// The tools a left click on the canvas uses, as Tool holds them.
+constexpr std::int16_t TOOL_CHARGES = 1;
+constexpr std::int16_t TOOL_EQUIPOTENTIALS = 2;
+constexpr std::int16_t TOOL_FIELD_LINES = 3;
+constexpr std::int16_t TOOL_TEST_CHARGE = 4;
+
+// The panel's readouts, top to bottom, as Disp holds them.
+constexpr int READOUT_X = 0;
+constexpr int READOUT_Y = 1;
+constexpr int READOUT_V = 2;
+constexpr int READOUT_E = 3;
+constexpr int READOUT_EX = 4;
+constexpr int READOUT_EY = 5;
+constexpr int READOUT_PROGRESS = 6;
+constexpr int READOUT_COUNT = 7;
 
 // Menu command numbers.
 constexpr int CM_CHARGE_FIRST = 100;   // +5 .. -5 elementary charges: 100..109
@@ -126,11 +142,11 @@ public:
     void SetReference(int cx, int cy);
     void RemoveReference();
 
-    display Disp[7];              // x, y, V, E, Ex, Ey, progress
-    std::int16_t Tool;            // 1 charges, 2 equipotentials, 3 field lines, 4 test charge
+    display Disp[READOUT_COUNT];  // x, y, V, E, Ex, Ey, progress (READOUT_*)
+    std::int16_t Tool;            // one of TOOL_*
     std::int16_t NewQ;            // charge of the next placed charge
     std::int16_t NQ;              // charges in use in Q
-    std::int16_t ToolPicture;     // index into Gif of the tool's picture, 7..10
+    std::int16_t ToolPicture;     // index into Gif of the tool's picture, PICTURE_TOOL_*
     std::int16_t ViewW;           // size of the visible part of the canvas
     std::int16_t ViewH;
     std::int16_t ScrollX;         // canvas point shown at the view's top-left

@@ -3,6 +3,7 @@
 #include "app/arrow.h"
 #include "app/cursors.h"
 #include "app/mainwnd.h"
+#include "image/gif_table.h"
 
 namespace {
 
@@ -15,18 +16,18 @@ void TMainWnd::WMCommand(RTMessage msg) {
     const int command = msg.WParam;
     const HWND window = HWindow;
     if (command >= CM_CHARGE_FIRST && command <= CM_CHARGE_LAST) {
-        Tool = 1;
-        ToolPicture = 7;
+        Tool = TOOL_CHARGES;
+        ToolPicture = PICTURE_TOOL_CHARGES;
         NewQ = kChargeOfCommand[command - CM_CHARGE_FIRST];
     } else if (command == CM_VLINES) {
-        Tool = 2;
-        ToolPicture = 8;
+        Tool = TOOL_EQUIPOTENTIALS;
+        ToolPicture = PICTURE_TOOL_EQUIPOTENTIALS;
     } else if (command == CM_ELINES) {
-        Tool = 3;
-        ToolPicture = 9;
+        Tool = TOOL_FIELD_LINES;
+        ToolPicture = PICTURE_TOOL_FIELD_LINES;
     } else if (command == CM_TESTCHARGE) {
-        Tool = 4;
-        ToolPicture = 10;
+        Tool = TOOL_TEST_CHARGE;
+        ToolPicture = PICTURE_TOOL_TEST_CHARGE;
         OldX = OldY = OldDX = OldDY = 0;
     } else {
         TWindow::WMCommand(msg);
@@ -36,7 +37,7 @@ void TMainWnd::WMCommand(RTMessage msg) {
     }
     RECT picture{10, 340, 90, 420};
     InvalidateRect(HWindow, &picture, FALSE);
-    if (Tool != 4 && (OldX != 0 || OldY != 0)) {
+    if (Tool != TOOL_TEST_CHARGE && (OldX != 0 || OldY != 0)) {
         XorArrowFigure(HWindow);
         OldX = OldY = OldDX = OldDY = 0;
     }
@@ -56,16 +57,16 @@ void TMainWnd::WMLButtonDown(RTMessage msg) {
 
 void TMainWnd::ToolClick(int x, int y) {
     switch (Tool) {
-        case 1:
+        case TOOL_CHARGES:
             InsertQ(x, y);
             break;
-        case 2:
+        case TOOL_EQUIPOTENTIALS:
             DrawVLine(x, y);
             break;
-        case 3:
+        case TOOL_FIELD_LINES:
             DrawELine(static_cast<float>(x), static_cast<float>(y));
             break;
-        case 4:
+        case TOOL_TEST_CHARGE:
             StampArrow();
             break;
         default:
@@ -76,10 +77,10 @@ void TMainWnd::ToolClick(int x, int y) {
 void TMainWnd::SetToolCursor(int x) {
     if (x > PANEL_WIDTH) {
         switch (Tool) {
-            case 1: SetCursor(Q_Cursor); break;
-            case 2: SetCursor(V_Cursor); break;
-            case 3: SetCursor(E_Cursor); break;
-            case 4: SetCursor(L_Cursor); break;
+            case TOOL_CHARGES: SetCursor(Q_Cursor); break;
+            case TOOL_EQUIPOTENTIALS: SetCursor(V_Cursor); break;
+            case TOOL_FIELD_LINES: SetCursor(E_Cursor); break;
+            case TOOL_TEST_CHARGE: SetCursor(L_Cursor); break;
             default: break;
         }
     } else {

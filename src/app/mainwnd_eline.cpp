@@ -25,13 +25,13 @@ public:
     LinePen& operator=(const LinePen&) = delete;
 
     // A line's two passes with the pen, forward pass first, each in the order the trace made
-    // its segments.
-    void Draw(const FieldLineSegments& forward, const FieldLineSegments& backward) const {
-        for (const FieldLineSegments* pass : {&forward, &backward})
-            for (const FieldLineSegment& s : *pass) {
-                MoveTo(canvas_, s.x1, s.y1);
-                LineTo(canvas_, s.x2, s.y2);
-            }
+    // its steps.
+    void Draw(const FieldLinePath& forward, const FieldLinePath& backward) const {
+        for (const FieldLinePath* pass : {&forward, &backward}) {
+            if (pass->empty()) continue;
+            MoveTo(canvas_, pass->front().x, pass->front().y);
+            PolylineTo(canvas_, pass->data() + 1, static_cast<DWORD>(pass->size() - 1));
+        }
     }
 
 private:
@@ -42,7 +42,7 @@ private:
 
 // The canvas point under client point (cx, cy), in single precision as a click's is.
 FieldLineStart CanvasPointOf(float cx, float cy, int scroll_x, int scroll_y) {
-    return {static_cast<float>(scroll_x + static_cast<double>(cx) - 100.0),
+    return {static_cast<float>(scroll_x + static_cast<double>(cx) - PANEL_WIDTH),
             static_cast<float>(scroll_y + static_cast<double>(cy))};
 }
 
@@ -52,7 +52,7 @@ void TMainWnd::DrawELine(float cx, float cy) {
     const FieldLineStart start = CanvasPointOf(cx, cy, ScrollX, ScrollY);
     const LinePen pen(MemDC);
     TraceFieldLineOf(Q, NQ, start.x, start.y,
-                     [&pen](const FieldLineSegments& forward, const FieldLineSegments& backward) {
+                     [&pen](const FieldLinePath& forward, const FieldLinePath& backward) {
                          pen.Draw(forward, backward);
                      });
     InvalidateView();
@@ -62,7 +62,7 @@ void TMainWnd::CMAutoDrawELines(RTMessage) {
     // The busy picture goes straight to the screen; the tool picture comes back with the paint
     // after the command.
     HDC screen = GetDC(HWindow);
-    if (Gif[12] != nullptr) Gif[12]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
     ReleaseDC(HWindow, screen);
     hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
@@ -72,7 +72,7 @@ void TMainWnd::CMAutoDrawELines(RTMessage) {
         const std::int32_t lines = FieldLinesAroundCharge(Q[i].q);
         for (std::int32_t j = 0; j < lines; ++j) {
             const FieldLineStart start = FieldLineStartAround(Q[i].x, Q[i].y, j, lines);
-            starts.push_back({static_cast<float>(static_cast<double>(start.x) - ScrollX + 100.0),
+            starts.push_back({static_cast<float>(static_cast<double>(start.x) - ScrollX + PANEL_WIDTH),
                               static_cast<float>(static_cast<double>(start.y) - ScrollY)});
         }
     }
@@ -84,16 +84,16 @@ void TMainWnd::CMAutoDrawELines(RTMessage) {
     {
         const LinePen pen(MemDC);
         TraceFieldLinesOf(Q, NQ, starts.data(), total,
-                          [&](const FieldLineSegments& forward, const FieldLineSegments& backward) {
+                          [&](const FieldLinePath& forward, const FieldLinePath& backward) {
                               pen.Draw(forward, backward);
                               InvalidateView();
                               ++done;
-                              Disp[6].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
+                              Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
                           });
     }
     // The symbols over the lines.
     RedrawCharges();
     SetCursor(hcursorOld);
     hcursorOld = nullptr;
-    Disp[6].set(HWindow, 0.0f);
+    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
 }

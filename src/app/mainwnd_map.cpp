@@ -9,24 +9,24 @@
 void TMainWnd::CMAutoDrawVLines(RTMessage) {
     // The busy picture goes straight onto the screen; the next paint puts the tool's back.
     HDC screen = GetDC(HWindow);
-    if (Gif[11] != nullptr) Gif[11]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    if (Gif[PICTURE_MAP_BUSY] != nullptr) Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
     ReleaseDC(HWindow, screen);
     hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
     HDC canvas = MemDC;
     const auto range_done = [this](int x) {
-        Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 0)));
+        Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 0)));
     };
     const auto levels_done = [this, canvas](int x, const std::uint8_t* levels) {
+        // The column's blocks, written row by row at once.
+        COLORREF blocks[CANVAS_SIDE][MAP_STEP];
         for (int j = 0; j < MAP_SAMPLES; ++j) {
-            const int y = j * MAP_STEP;
             const COLORREF shade = RGB(levels[j], 0, levels[j]);
-            SetPixel(canvas, x, y, shade);
-            SetPixel(canvas, x + 1, y, shade);
-            SetPixel(canvas, x, y + 1, shade);
-            SetPixel(canvas, x + 1, y + 1, shade);
+            for (int r = 0; r < MAP_STEP; ++r)
+                for (int c = 0; c < MAP_STEP; ++c) blocks[j * MAP_STEP + r][c] = shade;
         }
-        Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 1)));
+        SetPixelBlock(canvas, x, 0, MAP_STEP, CANVAS_SIDE, &blocks[0][0], MAP_STEP);
+        Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 1)));
     };
     // The progress and the blocks come column after column, the range first, then the shades.
     const MapScale scale = MakePotentialMapOf(Q, NQ, range_done, levels_done);
@@ -39,5 +39,5 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
     InvalidateRect(HWindow, nullptr, FALSE);
     SetCursor(hcursorOld);
     hcursorOld = nullptr;
-    Disp[6].set(HWindow, 0.0f);
+    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
 }

@@ -26,8 +26,8 @@ void TMainWnd::ShowPosition(int x, int y) {
     using poltrax::low16;
     const int twice_x = low16(low16(low16(x + ScrollX) * 10) - 5000) / 5;
     const int twice_y = low16(low16(low16(y + ScrollY) * 10) - 4000) / 5;
-    Disp[0].set(HWindow, static_cast<float>(twice_x / 100.0));
-    Disp[1].set(HWindow, static_cast<float>(-twice_y / 100.0));
+    Disp[READOUT_X].set(HWindow, static_cast<float>(twice_x / 100.0));
+    Disp[READOUT_Y].set(HWindow, static_cast<float>(-twice_y / 100.0));
 }
 
 ProbeReading TMainWnd::ProbeAt(int cx, int cy) { return ProbeFieldOf(Q, NQ, cx, cy); }
@@ -36,10 +36,10 @@ void TMainWnd::ShowProbe(int x, int y) {
     const int cx = poltrax::low16(x - PANEL_WIDTH + ScrollX);
     const int cy = poltrax::low16(y + ScrollY);
     const ProbeReading r = ProbeAt(cx, cy);
-    Disp[2].set(HWindow, r.V);
-    Disp[3].set(HWindow, r.E);
-    Disp[4].set(HWindow, r.Ex);
-    Disp[5].set(HWindow, r.Ey);
+    Disp[READOUT_V].set(HWindow, r.V);
+    Disp[READOUT_E].set(HWindow, r.E);
+    Disp[READOUT_EX].set(HWindow, r.Ex);
+    Disp[READOUT_EY].set(HWindow, r.Ey);
 }
 
 void TMainWnd::MoveArrow(int x, int y) {
@@ -79,7 +79,7 @@ void TMainWnd::WMMouseMove(RTMessage msg) {
     const Pointer p = PointerOf(msg);
     if (p.x > PANEL_WIDTH) {
         ShowPosition(p.x, p.y);
-        if (Tool == 4) MoveArrow(p.x, p.y);
+        if (Tool == TOOL_TEST_CHARGE) MoveArrow(p.x, p.y);
     }
     if (Probing != 0) {
         ShowProbe(p.x, p.y);
@@ -109,7 +109,7 @@ void TMainWnd::WMRButtonDown(RTMessage msg) {
 
 void TMainWnd::WMRButtonUp(RTMessage msg) {
     const Pointer p = PointerOf(msg);
-    for (int k = 2; k <= 5; ++k) Disp[k].set(HWindow, 0.0f);
+    for (int k = READOUT_V; k <= READOUT_EY; ++k) Disp[k].set(HWindow, 0.0f);
     Probing = 0;
     SetToolCursor(p.x);
 }

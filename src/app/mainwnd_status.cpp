@@ -129,7 +129,7 @@ void TMainWnd::ModifiedClick(int x, int y, WPARAM keys) {
     const int sy = cy - ScrollY;
     // The test charge's arrow is stamped where it stands: it goes to the lattice point first,
     // as a move there would put it, when that point lies right of the panel.
-    if (Tool == 4 && sx > PANEL_WIDTH && sx <= std::numeric_limits<std::int16_t>::max() &&
+    if (Tool == TOOL_TEST_CHARGE && sx > PANEL_WIDTH && sx <= std::numeric_limits<std::int16_t>::max() &&
         sy >= std::numeric_limits<std::int16_t>::min() &&
         sy <= std::numeric_limits<std::int16_t>::max())
         MoveArrow(sx, sy);
