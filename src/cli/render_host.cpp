@@ -179,11 +179,23 @@ bool RenderHost::file_dialog(FileDialogRequest& request) {
 
 void RenderHost::choose_file(const std::string& path) { chosen_file_ = path; }
 
-void RenderHost::command(int number) {
-    in_command_ = true;
-    SendMessage(main_window(), WM_COMMAND, static_cast<WPARAM>(number), 0);
+void RenderHost::choose_menu_command(int number, std::function<void(TMainWnd&)> then) {
+    post_command(number);
+    after_command_ = std::move(then);
+}
+
+void RenderHost::dispatching(const MSG& msg) {
+    if (msg.message == WM_COMMAND && msg.hwnd == main_window()) in_command_ = true;
+}
+
+void RenderHost::dispatched(const MSG& msg) {
+    if (msg.message != WM_COMMAND || msg.hwnd != main_window()) return;
     in_command_ = false;
     clear_progress();
+    if (!after_command_) return;
+    std::function<void(TMainWnd&)> then = std::move(after_command_);
+    after_command_ = nullptr;
+    if (main_window_exists()) then(window());
 }
 
 void RenderHost::present(const BitmapObject& surface, const RECT& changed) {

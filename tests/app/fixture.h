@@ -110,7 +110,7 @@ protected:
         host.pump();
     }
     void Command(int number) {
-        host.command(number);
+        host.post_command(number);
         host.pump();
     }
     // Paints a pixel of the client surface through a window context.

@@ -40,7 +40,7 @@ protected:
     // Runs the map, noting everything presented until the command has returned.
     void RunMap() {
         host.progress_readout = &w->Disp[6];
-        host.command(CM_AUTOVLINES);
+        host.post_command(CM_AUTOVLINES);
         host.pump();
         host.progress_readout = nullptr;
     }
