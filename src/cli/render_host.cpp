@@ -89,22 +89,6 @@ void DrawScrollBar(BitmapObject& picture, const HeadlessHost::ScrollBar& bar) {
     paint.part(start, start + thumb, t, kButton);
 }
 
-// The whole number a readout shows, or -1 when it shows anything else (a sign, a point, an
-// exponent, nothing).
-int ShownWholeNumber(const display& readout) {
-    if (readout.ndig < 2 || readout.point >= 0 || readout.sym[0] != -2) return -1;
-    int value = 0;
-    bool any = false;
-    for (int i = 1; i < readout.ndig; ++i) {
-        const int symbol = readout.sym[i];
-        if (symbol == -2 && !any) continue;  // leading blanks
-        if (symbol < 0 || symbol > 9) return -1;
-        value = value * 10 + symbol;
-        any = true;
-    }
-    return any ? value : -1;
-}
-
 constexpr int kBarWidth = 40;
 
 }  // namespace
@@ -203,7 +187,7 @@ void RenderHost::present(const BitmapObject& surface, const RECT& changed) {
     if (progress_to_ == nullptr || !in_command_ || !main_window_exists()) return;
     // A command shows 0 before its first step and again when it is done: the bar shows the
     // steps in between and goes when the command returns.
-    const int percent = ShownWholeNumber(window().Disp[READOUT_PROGRESS]);
+    const int percent = window().Disp[READOUT_PROGRESS].shown_whole_number();
     if (percent < 1 || percent > 100 || percent == progress_shown_) return;
     draw_progress(percent);
 }

@@ -30,7 +30,7 @@ public:
         if (readout == nullptr) return;
         if (changed.left < readout->right && readout->left < changed.right &&
             changed.top < readout->bottom && readout->top < changed.bottom)
-            shown.push_back(ReadoutNumber(*readout));
+            shown.push_back(readout->shown_whole_number());
     }
 };
 
