@@ -38,7 +38,7 @@ void TMainWnd::CMSavePicture(RTMessage) {
     // The file is written beside the target and renamed over it once complete, so a failure
     // leaves an earlier file of that name as it was.
     const std::string path = file_name;
-    if (!WritePng(*MemBitmap, path, nullptr)) {
+    if (!WritePng(*MemBitmap, path)) {
         const std::string text = "Nie można zapisać rysunku w pliku\n" + path;
         MessageBox(HWindow, text.c_str(), "Poltrax", MB_OK | MB_ICONEXCLAMATION);
     }

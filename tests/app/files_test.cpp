@@ -279,11 +279,9 @@ TEST_F(FilesTest, ASaveThatFailsKeepsTheOldFileAndSaysWhy) {
     host.answer_message_box(IDOK);
     Save(folder / "nie-ma" / "nowy.ped");
     ASSERT_EQ(host.message_boxes().size(), 1u);
-    EXPECT_EQ(host.message_boxes()[0].text.rfind("Nie udało się zapisać zbioru " +
-                                                     (folder / "nie-ma" / "nowy.ped").string() +
-                                                     ": nie można utworzyć nowego zbioru w folderze ",
-                                                 0),
-              0u)
+    EXPECT_EQ(host.message_boxes()[0].text,
+              "Nie udało się zapisać zbioru " + (folder / "nie-ma" / "nowy.ped").string() +
+                  ": nie ma takiego zbioru ani folderu.")
         << host.message_boxes()[0].text;
     EXPECT_EQ(Table(), kLayout);
 }

@@ -81,9 +81,9 @@ TEST_F(PictureTest, SavedPictureIsTheWholeCanvasAndNothingElseChanges) {
     host.answer_file_dialog(folder / "pole.png");
     Command(kSavePicture);
 
-    BitmapObject saved;
-    std::string error;
-    ASSERT_TRUE(ReadPng(folder / "pole.png", &saved, &error)) << error;
+    poltrax::Result<BitmapObject> read = ReadPng(folder / "pole.png");
+    ASSERT_TRUE(read) << read.failure().text();
+    const BitmapObject& saved = *read;
     ASSERT_EQ(saved.width, CANVAS_SIDE);
     ASSERT_EQ(saved.height, CANVAS_SIDE);
     EXPECT_TRUE(saved.bits == before.canvas);

@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -228,6 +229,10 @@ void QtHost::MakeMenuBar(const MenuResource& menu) {
                 continue;
             }
             QAction* action = list->addAction(QString::fromUtf8(item.text));
+            // Qt shows the first shortcut after the text, in the menu's column for keys.
+            if (item.shortcuts != nullptr)
+                action->setShortcuts(QKeySequence::listFromString(
+                    QString::fromUtf8(item.shortcuts), QKeySequence::PortableText));
             const int command = item.command;
             QObject::connect(action, &QAction::triggered, action, [this, command] {
                 if (main_ != nullptr)
