@@ -472,9 +472,9 @@ TEST(Dispatch, MenuCommandsReachTheWindowThroughTheLoop) {
         const ActionEntry* action = FindAction(option);
         ASSERT_NE(action, nullptr) << option;
         ActionArguments arguments;
-        std::string reason;
         if (action->parse != nullptr) {
-            ASSERT_TRUE(action->parse(argument, arguments, reason)) << reason;
+            const poltrax::Result<> parsed = action->parse(argument, arguments);
+            ASSERT_TRUE(parsed) << parsed.failure().reason;
         }
         plan.push_back({action, arguments});
     }
