@@ -55,6 +55,23 @@ constexpr int CM_FILESAVE = 303;
 constexpr int CM_SAVEPICTURE = 304;
 constexpr int CM_COPYPICTURE = 305;
 constexpr int CM_TESTCHARGE = 400;
+// The commands beyond the first menu, one list so that no two share a number; the menu
+// resource gives each item the number named here.
+constexpr int CM_PLACECHARGE = 112;       // Ładunek: a charge at a point typed into a dialog
+constexpr int CM_FIELDARROWS = 204;       // Pole: arrows of the field on a lattice
+constexpr int CM_SINGLEFIELDLINES = 205;  // Pole: field lines, each drawn once
+constexpr int CM_SCENELOAD = 306;         // Plik: scenes (the whole history)
+constexpr int CM_SCENESAVE = 307;
+constexpr int CM_PRINTPICTURE = 308;      // Plik: printing the picture
+constexpr int CM_EXAMPLE_FIRST = 320;     // Plik -> Przykłady: one command a scene
+constexpr int CM_EXAMPLE_LAST = 339;
+constexpr int CM_MOVETOOL = 401;          // Ładunek: the tool that takes a charge and moves it
+constexpr int CM_UNDO = 500;              // Edycja
+constexpr int CM_REDO = 501;
+constexpr int CM_ZOOM_FIRST = 600;        // Widok: 1x, 2x, 3x: 600..602
+constexpr int CM_ZOOM_LAST = 602;
+constexpr int CM_ZOOMIN = 603;
+constexpr int CM_ZOOMOUT = 604;
 
 // Child ids of the scroll bars.
 constexpr int ID_HSCROLL = 100;

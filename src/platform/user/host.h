@@ -76,6 +76,11 @@ public:
     // Blocks until the desktop has something for the program and posts it as messages. Returns
     // false when no input can ever come (a headless script that has run out).
     virtual bool wait_for_input() = 0;
+
+    // Told before and after the window layer dispatches a message taken from the queue, so that
+    // a host can follow what the program is busy with; the defaults do nothing.
+    virtual void dispatching(const MSG& msg) { (void)msg; }
+    virtual void dispatched(const MSG& msg) { (void)msg; }
 };
 
 // What the window layer offers a host. Input reaches the program as posted messages:

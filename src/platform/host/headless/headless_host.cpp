@@ -48,7 +48,7 @@ void HeadlessHost::right_click(int x, int y) {
 
 void HeadlessHost::move_mouse(int x, int y) { mouse(WM_MOUSEMOVE, x, y); }
 
-void HeadlessHost::command(int number) {
+void HeadlessHost::post_command(int number) {
     if (main_window_exists()) PostMessage(main_window_, WM_COMMAND, static_cast<WPARAM>(number), 0);
 }
 

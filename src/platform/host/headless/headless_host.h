@@ -77,7 +77,7 @@ public:
     void click(int x, int y);                 // left button down and up
     void right_click(int x, int y);           // right button down and up
     void move_mouse(int x, int y);
-    void command(int number);                 // a menu item
+    void post_command(int number);            // a menu item chosen: WM_COMMAND, posted
     // One action of a scroll bar: the code (with the thumb's position for the thumb codes),
     // then the end of the action.
     void scroll(bool horizontal, int code, int thumb_position = 0);
