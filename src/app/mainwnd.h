@@ -42,7 +42,6 @@ constexpr int CM_CHARGE_FIRST = 100;   // +5 .. -5 elementary charges: 100..109
 constexpr int CM_CHARGE_LAST = 109;
 constexpr int CM_REMOVEALLQ = 110;
 constexpr int CM_REMOVELASTQ = 111;
-constexpr int CM_PLACECHARGE = 112;  // a charge at a point typed into a dialog
 constexpr int CM_VLINES = 200;
 constexpr int CM_AUTOVLINES = 201;
 constexpr int CM_ELINES = 202;
