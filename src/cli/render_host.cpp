@@ -21,22 +21,6 @@ bool FitsWord(int value) {
            value <= std::numeric_limits<std::int16_t>::max();
 }
 
-// The whole number a readout shows, or -1 when it shows anything else (a sign, a point, an
-// exponent, nothing).
-int ShownWholeNumber(const display& readout) {
-    if (readout.ndig < 2 || readout.point >= 0 || readout.sym[0] != -2) return -1;
-    int value = 0;
-    bool any = false;
-    for (int i = 1; i < readout.ndig; ++i) {
-        const int symbol = readout.sym[i];
-        if (symbol == -2 && !any) continue;  // leading blanks
-        if (symbol < 0 || symbol > 9) return -1;
-        value = value * 10 + symbol;
-        any = true;
-    }
-    return any ? value : -1;
-}
-
 constexpr int kBarWidth = 40;
 
 }  // namespace
@@ -100,11 +84,23 @@ bool RenderHost::file_dialog(FileDialogRequest& request) {
 
 void RenderHost::choose_file(const std::string& path) { chosen_file_ = path; }
 
-void RenderHost::command(int number) {
-    in_command_ = true;
-    SendMessage(main_window(), WM_COMMAND, static_cast<WPARAM>(number), 0);
+void RenderHost::choose_menu_command(int number, std::function<void(TMainWnd&)> then) {
+    post_command(number);
+    after_command_ = std::move(then);
+}
+
+void RenderHost::dispatching(const MSG& msg) {
+    if (msg.message == WM_COMMAND && msg.hwnd == main_window()) in_command_ = true;
+}
+
+void RenderHost::dispatched(const MSG& msg) {
+    if (msg.message != WM_COMMAND || msg.hwnd != main_window()) return;
     in_command_ = false;
     clear_progress();
+    if (!after_command_) return;
+    std::function<void(TMainWnd&)> then = std::move(after_command_);
+    after_command_ = nullptr;
+    if (main_window_exists()) then(window());
 }
 
 void RenderHost::present(const BitmapObject& surface, const RECT& changed) {
@@ -112,7 +108,7 @@ void RenderHost::present(const BitmapObject& surface, const RECT& changed) {
     if (progress_to_ == nullptr || !in_command_ || !main_window_exists()) return;
     // A command shows 0 before its first step and again when it is done: the bar shows the
     // steps in between and goes when the command returns.
-    const int percent = ShownWholeNumber(window().Disp[READOUT_PROGRESS]);
+    const int percent = window().Disp[READOUT_PROGRESS].shown_whole_number();
     if (percent < 1 || percent > 100 || percent == progress_shown_) return;
     draw_progress(percent);
 }
@@ -150,6 +146,14 @@ bool RenderHost::click_canvas(int x, int y) {
     pointer_ = client_point(x, y, "a click");
     if (!pointer_) return false;
     click(pointer_->x, pointer_->y);
+    return true;
+}
+
+bool RenderHost::shift_click_canvas(int x, int y) {
+    pointer_ = client_point(x, y, "a click");
+    if (!pointer_) return false;
+    mouse(WM_LBUTTONDOWN, pointer_->x, pointer_->y, MK_SHIFT | MK_LBUTTON);
+    mouse(WM_LBUTTONUP, pointer_->x, pointer_->y, MK_SHIFT);
     return true;
 }
 

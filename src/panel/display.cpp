@@ -160,3 +160,17 @@ void display::draw(HDC hdc) {
     DrawFrameIn(hdc, rowleft - 2, rowtop - 2, rowright + 2, rowbottom + 1);
     draw_digits(hdc);
 }
+
+int display::shown_whole_number() const {
+    if (ndig < 2 || point >= 0 || sym[0] != -2) return -1;
+    int value = 0;
+    bool any = false;
+    for (int i = 1; i < ndig; ++i) {
+        const int symbol = sym[i];
+        if (symbol == -2 && !any) continue;  // leading blanks
+        if (symbol < 0 || symbol > 9) return -1;
+        value = value * 10 + symbol;
+        any = true;
+    }
+    return any ? value : -1;
+}

@@ -64,10 +64,11 @@ TEST(FastForms, FieldLinesDrawThePlainSegmentsAndEndWhereTheyEnd) {
             [&](int a, int b, int c, int d) { want.emplace_back(a, b, c, d); });
         const FieldLine h = TraceFieldLineInOrder(
             table.data(), count, x0, y0,
-            [&](const FieldLineSegments& forward, const FieldLineSegments& backward) {
-                for (const FieldLineSegments* pass : {&forward, &backward})
-                    for (const FieldLineSegment& g : *pass)
-                        have.emplace_back(g.x1, g.y1, g.x2, g.y2);
+            [&](const FieldLinePath& forward, const FieldLinePath& backward) {
+                for (const FieldLinePath* pass : {&forward, &backward})
+                    for (size_t k = 1; k < pass->size(); ++k)
+                        have.emplace_back((*pass)[k - 1].x, (*pass)[k - 1].y, (*pass)[k].x,
+                                          (*pass)[k].y);
             });
         SCOPED_TRACE(testing::Message() << "round " << round << " from " << x0 << "," << y0);
         ASSERT_EQ(have, want);
