@@ -99,14 +99,12 @@ void Table(const Layout& layout) {
     Hash segments;
     int drawn = 0;
     TraceFieldLinesOf(q, n, starts.data(), static_cast<int>(starts.size()),
-                      [&](const FieldLineSegments& forward, const FieldLineSegments& backward) {
-                          for (const FieldLineSegments* pass : {&forward, &backward}) {
+                      [&](const FieldLinePath& forward, const FieldLinePath& backward) {
+                          for (const FieldLinePath* pass : {&forward, &backward}) {
                               segments.add(static_cast<std::uint32_t>(pass->size()));
-                              for (const FieldLineSegment& s : *pass) {
-                                  segments.add_signed(s.x1);
-                                  segments.add_signed(s.y1);
-                                  segments.add_signed(s.x2);
-                                  segments.add_signed(s.y2);
+                              for (const POINT& p : *pass) {
+                                  segments.add_signed(p.x);
+                                  segments.add_signed(p.y);
                               }
                           }
                           ++drawn;
@@ -114,7 +112,7 @@ void Table(const Layout& layout) {
     std::printf("  lines %zu starts, %d drawn %016llx\n", starts.size(), drawn,
                 static_cast<unsigned long long>(segments.h));
     const FieldLine one = TraceFieldLineOf(q, n, 410.0f, 420.0f,
-                                           [](const FieldLineSegments&, const FieldLineSegments&) {});
+                                           [](const FieldLinePath&, const FieldLinePath&) {});
     std::printf("  line (410,420) forward %08x,%08x/%d backward %08x,%08x/%d\n",
                 Bits(one.forward.x), Bits(one.forward.y), one.forward.steps, Bits(one.backward.x),
                 Bits(one.backward.y), one.backward.steps);
