@@ -7,6 +7,12 @@
 #include <filesystem>
 #include <system_error>
 
+// Where the installed catalogues lie from the program's folder; the build says so, and a
+// build that does not (the browser's) takes the usual prefix layout.
+#ifndef POLTRAX_LOCALE_FROM_PROGRAM
+#define POLTRAX_LOCALE_FROM_PROGRAM "../share/locale"
+#endif
+
 namespace {
 
 constexpr const char* kDomain = "poltrax";

@@ -35,6 +35,8 @@ const MenuResource& MainMenuResource() {
                  {"", 0},
                  {Tr("Usuń &wszystkie ładunki"), 110},
                  {Tr("Usuń &ostatni ładunek"), 111},
+                 {"", 0},
+                 {Tr("Wstaw ładunek w &punkcie..."), 112},
              }},
             {Tr("P&ole"),
              {

@@ -185,7 +185,7 @@ TEST_F(Languages, ClosingQuestionAndFileBoxesSpeakTheLanguage) {
     HeadlessHost& host = on.host;
 
     host.answer_message_box(IDNO);
-    host.command(300);
+    host.post_command(300);
     host.pump();
     ASSERT_EQ(host.message_boxes().size(), 1u);
     EXPECT_EQ(host.message_boxes()[0].text, Wanted().question);
@@ -203,7 +203,7 @@ TEST_F(Languages, ClosingQuestionAndFileBoxesSpeakTheLanguage) {
         SCOPED_TRACE(file.string());
         host.answer_file_dialog(file.string());
         host.answer_message_box(IDOK);
-        host.command(302);
+        host.post_command(302);
         host.pump();
         EXPECT_EQ(host.message_boxes().back().text, Fill(text, file.string()));
     }
