@@ -3,11 +3,14 @@
 // change nothing of the window's state.
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/mainwnd.h"
+#include "base/i18n.h"
 #include "files/file_dialog.h"
 #include "base/safe_write.h"
 #include "png/png_file.h"
@@ -16,11 +19,12 @@
 namespace {
 
 // Pairs of description and pattern, "|" standing for the zero bytes between them.
-constexpr char kPictureFilter[] =
-    "Rysunki PNG(*.png)|*.png|Rysunki SVG(*.svg)|*.svg|Wszystkie zbiory(*.*)|*.*|";
+constexpr const char* kPictureFilter =
+    TrNoop("Rysunki PNG(*.png)|*.png|Rysunki SVG(*.svg)|*.svg|Wszystkie zbiory(*.*)|*.*|");
 constexpr DWORD kSvgFilter = 2;
 
-constexpr char kProposedName[] = "pole.png";
+// TRANSLATORS: the name the picture's save dialog proposes, "field.png".
+constexpr const char* kProposedName = TrNoop("pole.png");
 
 // SVG for a name ending in .svg, or for a name of no known type saved with the SVG type chosen.
 bool SavesAsSvg(const std::string& path, DWORD filter_index) {
@@ -37,13 +41,14 @@ void TMainWnd::CMSavePicture(RTMessage) {
     // Room for any path the desktop may give; a path that does not fit would be refused whole.
     char file_name[4096];
     char file_title[256];
-    char filter[sizeof kPictureFilter];
-    std::strcpy(file_name, kProposedName);
+    const char* filter_text = Tr(kPictureFilter);
+    std::vector<char> filter(std::strlen(filter_text) + 1);
+    std::snprintf(file_name, sizeof file_name, "%s", Tr(kProposedName));
     file_title[0] = '\0';
 
     OPENFILENAME dialog;
     FillFileDialog(HWindow, dialog, file_name, sizeof file_name, file_title, sizeof file_title,
-                   filter, kPictureFilter, sizeof filter);
+                   filter.data(), filter_text, filter.size());
     // A picture replaces an earlier one only when the user says so; "pole" becomes
     // "pole.png".
     dialog.Flags |= OFN_OVERWRITEPROMPT;
@@ -63,7 +68,7 @@ void TMainWnd::CMSavePicture(RTMessage) {
         saved = static_cast<bool>(WritePng(*MemBitmap, path));
     }
     if (!saved) {
-        const std::string text = "Nie można zapisać rysunku w pliku\n" + path;
+        const std::string text = Fill(Tr("Nie można zapisać rysunku w pliku\n%1"), path);
         MessageBox(HWindow, text.c_str(), "Poltrax", MB_OK | MB_ICONEXCLAMATION);
     }
 }
@@ -85,7 +90,7 @@ void TMainWnd::CMCopyPicture(RTMessage) {
     }
     if (!copied) {
         DeleteObject(picture);
-        MessageBox(HWindow, "Nie można skopiować rysunku do schowka", "Poltrax",
+        MessageBox(HWindow, Tr("Nie można skopiować rysunku do schowka"), "Poltrax",
                    MB_OK | MB_ICONEXCLAMATION);
     }
 }

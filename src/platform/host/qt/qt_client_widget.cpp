@@ -38,6 +38,14 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
     const QRegion outside =
         QRegion(area) - QRegion(0, 0, shown.width() * zoom, shown.height() * zoom);
     for (const QRect& r : outside) painter.fillRect(r, Qt::white);
+    if (zoom == 1) {
+        host_.PaintMark(painter, area);
+    } else {
+        // The mark is drawn over the client area in its coordinates, enlarged with it.
+        painter.scale(zoom, zoom);
+        host_.PaintMark(painter, QRect(QPoint(area.left() / zoom, area.top() / zoom),
+                                       QPoint(area.right() / zoom, area.bottom() / zoom)));
+    }
 }
 
 void ClientWidget::resizeEvent(QResizeEvent* event) {
@@ -73,7 +81,18 @@ void ClientWidget::Mouse(QMouseEvent* event, bool down) {
         *heard = false;
         if (!rect().contains(at) || childAt(at) != nullptr) return;
     }
-    host_.Mouse(message, QPoint(at.x() / zoom, at.y() / zoom));
+    host_.Mouse(message, QPoint(at.x() / zoom, at.y() / zoom), KeysOf(event));
+}
+
+WPARAM ClientWidget::KeysOf(const QMouseEvent* event) {
+    WPARAM keys = 0;
+    // Qt counts the pressed button as held during its press, and no longer at its release,
+    // as the desktop's mouse messages do.
+    if (event->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    return keys;
 }
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -87,7 +106,7 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     // move when it reaches another one, as at 1x.
     if (zoom > 1 && client == last_move_) return;
     last_move_ = client;
-    host_.Mouse(WM_MOUSEMOVE, client);
+    host_.Mouse(WM_MOUSEMOVE, client, KeysOf(event));
 }
 
 void ClientWidget::wheelEvent(QWheelEvent* event) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "base/i18n.h"
 #include "platform/host/qt/qt_host_internal.h"
 #include "platform/host/qt/qt_picture.h"
 
@@ -47,7 +48,7 @@ bool QtHost::print_picture(const VectorPicture& picture, const std::string& capt
     printer.setDocName(QStringLiteral("Poltrax"));
     printer.setPageOrientation(QPageLayout::Portrait);
     QPrintPreviewDialog dialog(&printer, window_);
-    dialog.setWindowTitle(QString::fromUtf8("Drukuj rysunek"));
+    dialog.setWindowTitle(QString::fromUtf8(Tr("Drukuj rysunek")));
     dialog.setWindowModality(Qt::ApplicationModal);
     const QString text = FromUtf8(caption);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

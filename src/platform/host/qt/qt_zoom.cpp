@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/i18n.h"
 #include "platform/host/qt/qt_host_internal.h"
 
 namespace qt_detail {
@@ -21,10 +22,13 @@ namespace {
 // Long enough for a window manager to give a window its new size.
 constexpr int kZoomSettleMs = 1000;
 
-void Warn(const QString& text) {
-    std::fprintf(stderr, "poltrax: %s\n", text.toLocal8Bit().constData());
+// One line on standard error, in the terminal's language as the command line's are.
+void Warn(const std::string& text) {
+    std::fprintf(stderr, "poltrax: %s\n", text.c_str());
     std::fflush(stderr);
 }
+
+std::string Local(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
@@ -38,13 +42,14 @@ int ReadZoomSetting() {
     QFile file(path);
     if (!file.exists()) return 1;
     if (!file.open(QIODevice::ReadOnly)) {
-        Warn(QStringLiteral("ignoring the settings in %1: %2").arg(path, file.errorString()));
+        Warn(Fill(TrEn("ignoring the settings in %1: %2"), Local(path), Local(file.errorString())));
         return 1;
     }
     // A settings file is a few lines; anything much longer is not one.
     const QByteArray text = file.read(64 * 1024);
     if (!file.atEnd()) {
-        Warn(QStringLiteral("ignoring the settings in %1: too long").arg(path));
+        Warn(Fill(TrEn("ignoring the settings in %1: it is too long for a settings file"),
+                  Local(path)));
         return 1;
     }
     int zoom = 1;
@@ -55,9 +60,8 @@ int ReadZoomSetting() {
         if (line.isEmpty() || line.startsWith('#')) continue;
         const qsizetype equals = line.indexOf('=');
         if (equals <= 0) {
-            Warn(QStringLiteral("ignoring the settings in %1: line %2 is not key=value")
-                     .arg(path)
-                     .arg(number));
+            Warn(Fill(TrEn("ignoring the settings in %1: line %2 is not key=value"), Local(path),
+                      number));
             return 1;
         }
         const QByteArray key = line.left(equals).trimmed();
@@ -66,9 +70,8 @@ int ReadZoomSetting() {
         bool ok = false;
         const int asked = value.toInt(&ok);
         if (!ok || asked < 1 || asked > kMaxZoom) {
-            Warn(QStringLiteral("ignoring the settings in %1: line %2: zoom is 1, 2 or 3")
-                     .arg(path)
-                     .arg(number));
+            Warn(Fill(TrEn("ignoring the settings in %1: line %2: the zoom is 1, 2 or 3"),
+                      Local(path), number));
             return 1;
         }
         zoom = asked;
@@ -79,13 +82,13 @@ int ReadZoomSetting() {
 void WriteZoomSetting(int zoom) {
     const QString path = SettingsPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        Warn(QStringLiteral("cannot keep the zoom in %1: cannot make its folder").arg(path));
+        Warn(Fill(TrEn("cannot keep the zoom in %1: its folder cannot be made"), Local(path)));
         return;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(QStringLiteral("zoom=%1\n").arg(zoom).toUtf8()) < 0 || !file.commit())
-        Warn(QStringLiteral("cannot keep the zoom in %1: %2").arg(path, file.errorString()));
+        Warn(Fill(TrEn("cannot keep the zoom in %1: %2"), Local(path), Local(file.errorString())));
 }
 
 int QtHost::LargestFittingZoom() const {
