@@ -53,11 +53,6 @@ constexpr int CM_FILELOAD = 302;
 constexpr int CM_FILESAVE = 303;
 constexpr int CM_SAVEPICTURE = 304;
 constexpr int CM_COPYPICTURE = 305;
-constexpr int CM_PRINTPICTURE = 306;
-constexpr int CM_ZOOM_FIRST = 500;     // 1x, 2x, 3x: 500..502
-constexpr int CM_ZOOM_LAST = 502;
-constexpr int CM_ZOOMIN = 503;
-constexpr int CM_ZOOMOUT = 504;
 constexpr int CM_TESTCHARGE = 400;
 // The commands beyond the first menu, one list so that no two share a number; the menu
 // resource gives each item the number named here.

@@ -100,7 +100,7 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"&Zapisz położenia ładunków", 303, "Ctrl+S"},
           {"Zapisz &rysunek...", 304},
           {"Kopiuj rysunek do &schowka", 305},
-          {"&Drukuj rysunek...", 306, "Ctrl+P"},
+          {"&Drukuj rysunek...", 308, "Ctrl+P"},
           {"", 0},
           {"&O programie...", 301},
           {"", 0},
@@ -133,12 +133,12 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"", 0},
           {"&Usuń linie", 210}}},
         {"&Widok",
-         {{"Powiększenie &1x", 500, "Ctrl+0"},
-          {"Powiększenie &2x", 501},
-          {"Powiększenie &3x", 502},
+         {{"Powiększenie &1x", 600, "Ctrl+0"},
+          {"Powiększenie &2x", 601},
+          {"Powiększenie &3x", 602},
           {"", 0},
-          {"Po&większ", 503, "Ctrl++; Ctrl+="},
-          {"Po&mniejsz", 504, "Ctrl+-"}}},
+          {"Po&większ", 603, "Ctrl++; Ctrl+="},
+          {"Po&mniejsz", 604, "Ctrl+-"}}},
     };
     ASSERT_EQ(ProgramInstance()->menus.size(), 1u);
     const MenuResource& menu = *ProgramInstance()->menus[0];

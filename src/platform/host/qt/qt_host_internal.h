@@ -210,9 +210,8 @@ private:
     QPointer<QTimer> zoom_settle_;
     QSize first_outer_;   // the window's first size and its client area's, at 1x
     QSize first_client_;
-
-    std::unique_ptr<QApplication> app_;
     int zoom_ = 1;
+
     void MakeStatusBar();
     // Without a window manager's frame, the window itself grows by the status line, once.
     void GrowByStatusLine();
