@@ -8,10 +8,11 @@
 
 namespace {
 
+// Coordinates are halves of pixels or outline points in 64ths: ten digits write them exactly.
 void AppendNumber(std::string& out, double value) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
+    const int length = std::snprintf(text, sizeof text, "%.10g", value);
+    if (length > 0) out.append(text, static_cast<std::size_t>(length));
 }
 
 void AppendInt(std::string& out, long long value) {

@@ -240,3 +240,39 @@ TEST_F(PictureTest, BothCommandsRepaintOnlyTheToolPictureAndKeepTheTool) {
 }
 
 }  // namespace
+
+namespace {
+
+// Printing hands the desktop the canvas's figures and a caption of the charge file's name and
+// the day; the zoom commands ask the desktop for a zoom, the steps from the one it has.
+TEST_F(PictureTest, PrintAndZoomAskTheDesktopAndChangeNothing) {
+    Folder folder("print");
+    const std::string charges = folder / "dipole.ped";
+    std::ofstream(charges, std::ios::binary) << "2\n300 400 3\n500 400 -3\n";
+    Draw();
+    const State before = Now();
+    Command(308);
+    ASSERT_EQ(host.prints().size(), 1u);
+    const auto& first = host.prints()[0];
+    EXPECT_EQ(first.picture.width, CANVAS_SIDE);
+    EXPECT_TRUE(std::any_of(first.picture.items.begin(), first.picture.items.end(),
+                            [](const VectorItem& i) { return std::holds_alternative<VectorPolyline>(i); }));
+    // The day alone while no charge file was loaded or saved: 2026-12-25.
+    ASSERT_EQ(first.caption.size(), 10u) << first.caption;
+    EXPECT_EQ(first.caption[4], '-');
+    EXPECT_EQ(first.caption[7], '-');
+    EXPECT_TRUE(Now() == before);
+
+    host.answer_file_dialog(charges);
+    Command(302);
+    Command(308);
+    ASSERT_EQ(host.prints().size(), 2u);
+    EXPECT_EQ(host.prints()[1].caption, "dipole.ped, " + first.caption);
+
+    for (int command : {600, 601, 602, 603, 604}) Command(command);
+    // The headless desktop stays at 1x: in asks for 2, out for 0, which a desktop refuses.
+    EXPECT_EQ(host.zoom_requests(), (std::vector<int>{1, 2, 3, 2, 0}));
+    EXPECT_TRUE(host.message_boxes().empty());
+}
+
+}  // namespace

@@ -238,8 +238,6 @@ void QtHost::create_main_window(HWND window, const std::string& caption, const R
         zoom_ = zoom;
         client_->zoom = zoom;
         window_->resize(window_->size() + grow);
-        outer_.right += grow.width();
-        outer_.bottom += grow.height();
         window_->layout()->activate();
     }
     // The client area is a window of its own on the desktop, under a name of its own, so that
@@ -305,9 +303,17 @@ void QtHost::FitFrame() {
     frame_fitted_ = true;
     status_grown_ = true;
     // The size the program asked for is the whole window, frame and title bar included.
-    const int width = outer_.right - outer_.left - extra_width;
+    int width = outer_.right - outer_.left - extra_width;
     // The status line is added below the client area the size makes.
-    const int height = outer_.bottom - outer_.top - extra_height + status_height_;
+    int height = outer_.bottom - outer_.top - extra_height + status_height_;
+    if (zoom_ > 1 && client_ != nullptr) {
+        // Enlarged, the client area grows by its size at 1x times the zoom less one; the menu
+        // bar and the status line stay as they are.
+        const int client_width = width - (window_->width() - client_->width());
+        const int client_height = height - (window_->height() - client_->height());
+        width += client_width * (zoom_ - 1);
+        height += client_height * (zoom_ - 1);
+    }
     if (width > 0 && height > 0) window_->resize(width, height);
 }
 

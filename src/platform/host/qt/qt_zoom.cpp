@@ -158,10 +158,6 @@ void QtHost::ApplyZoom(int factor) {
         if (frame.top() < room.top()) frame.moveTop(room.top());
     }
     zoom_target_ = client_->size() + (size - window_->size());
-    if (!frame_fitted_) {
-        outer_.right += size.width() - window_->width();
-        outer_.bottom += size.height() - window_->height();
-    }
     if (zoom_settle_ == nullptr) {
         zoom_settle_ = new QTimer(window_);
         zoom_settle_->setSingleShot(true);
