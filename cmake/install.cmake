@@ -2,7 +2,7 @@
 # from the program's own icon resource.
 #
 #   <prefix>/bin/poltrax                          the program
-#   <prefix>/share/poltrax/g001.gif .. g013.gif   the panel pictures
+#   <prefix>/share/poltrax/g001.gif .. g014.gif   the panel pictures
 #   <prefix>/share/applications/poltrax.desktop
 #   <prefix>/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/poltrax.png
 

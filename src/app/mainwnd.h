@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "field/ladunek.h"
+#include "history/history.h"
 #include "panel/display.h"
 #include "platform/owl/owl.h"
 
@@ -34,6 +36,13 @@ constexpr int CM_FILESAVE = 303;
 constexpr int CM_SAVEPICTURE = 304;
 constexpr int CM_COPYPICTURE = 305;
 constexpr int CM_TESTCHARGE = 400;
+constexpr int CM_MOVETOOL = 401;      // the tool that takes a charge and moves it
+constexpr int CM_UNDO = 500;
+constexpr int CM_REDO = 501;
+constexpr int CM_SCENELOAD = 306;
+constexpr int CM_SCENESAVE = 307;
+constexpr int CM_EXAMPLE_FIRST = 320;  // Plik -> Przyklady: one command a scene
+constexpr int CM_EXAMPLE_LAST = 339;
 
 // Child ids of the scroll bars.
 constexpr int ID_HSCROLL = 100;
@@ -75,6 +84,34 @@ public:
     void CMCopyPicture(RTMessage msg);
     void CMFileLoad(RTMessage msg);
     void CMFileSave(RTMessage msg);
+
+    // The picture as a history (mainwnd_history.cpp). Every action that changes the table or
+    // the canvas is a step: recorded, then played by the operations above; undo, redo, a
+    // dragged charge and a loaded scene play the same steps again.
+    void CMUndo(RTMessage msg);
+    void CMRedo(RTMessage msg);
+    void CMSceneLoad(RTMessage msg);
+    void CMSceneSave(RTMessage msg);
+    void WMLButtonUp(RTMessage msg);
+    void WMKeyDown(RTMessage msg);
+    // Records a step after the steps done (dropping those that could be redone) and plays it.
+    void RecordStep(Action step);
+    // A charge of NewQ at a canvas point, as the charge tool's click places it: one step. Warns
+    // instead, changing nothing, when the table is full.
+    void PlaceCharge(int canvas_x, int canvas_y);
+    const History& Steps() const { return history_; }
+    // Makes the table and the canvas again from the steps done; from_start leaves the kept
+    // pictures aside and plays every step.
+    void ReplayHistory(bool from_start);
+    // Plays the scene's steps after the steps done; the message box names the file and line
+    // of a fault, and then nothing changes. Returns 1 when the scene was played.
+    int SceneLoad(std::istream& file, const std::string& name, bool fresh);
+    // The name of the scene or charge file last loaded or saved, empty before the first.
+    const std::string& LastFileName() const { return last_file_; }
+    // A kind of step added beside the built-in ones: its scene word, numbers and name, and
+    // how the window plays it.
+    static void RegisterStepKind(const ActionType& type,
+                                 void (*play)(TMainWnd& window, const Action& step));
 
     // Replaces the charge table by the charges of a charge file and redraws the canvas; a file
     // without a count leaves both as they were. Whatever keeps the file from being read whole
@@ -123,4 +160,36 @@ private:
     void MoveArrow(int x, int y);
     void RedrawCharges();
     void InvalidateView();
+
+    // The steps' plays (the bodies of the commands that record them).
+    void ClearLines();
+    void RemoveLastCharge();
+    void RemoveAllCharges();
+    void DrawAutoELines();
+    void DrawMap();
+    void LoadCharges(const std::vector<ChargePosition>& charges);
+    void PlayStep(const Action& step);
+    // Makes the table and the canvas those after the first n steps (and the tentative one).
+    void ReplayTo(std::size_t n, const Action* tentative = nullptr);
+    HistoryPicture TakePicture() const;
+    void AfterStep();
+    void UpdateEditMenu();
+    bool NextIsUndoOrRedo();
+    void CatchUpSteps();
+    void StampStep();
+    void BeginDrag(int x, int y);
+    void DragMove(RTMessage msg);
+    void DragTo(int x, int y);
+    void EndDrag(bool keep, int x, int y);
+
+    History history_;
+    std::string last_file_;
+    // The charge the move tool holds while its button is down.
+    struct Drag {
+        bool active = false;
+        int press_x = 0, press_y = 0;   // canvas
+        int shown_x = 0, shown_y = 0;   // the release point the picture now shows
+        TableCharge taken;              // as it was when taken
+        Action step;
+    } drag_;
 };

@@ -28,6 +28,9 @@ void TMainWnd::WMCommand(RTMessage msg) {
         Tool = 4;
         ToolPicture = 10;
         OldX = OldY = OldDX = OldDY = 0;
+    } else if (command == CM_MOVETOOL) {
+        Tool = 5;
+        ToolPicture = 13;
     } else {
         TWindow::WMCommand(msg);
         // "Koniec pracy" answered with Yes has destroyed the window and deleted this object:
@@ -46,17 +49,23 @@ void TMainWnd::WMLButtonDown(RTMessage msg) {
     const int x = static_cast<std::int16_t>(msg.LP_Lo());
     const int y = static_cast<std::int16_t>(msg.LP_Hi());
     switch (Tool) {
+        // Each tool's click is one step of the history, recorded and then played.
         case 1:
-            InsertQ(x, y);
+            PlaceCharge(x + ScrollX - PANEL_WIDTH, y + ScrollY);
             break;
         case 2:
-            DrawVLine(x, y);
+            RecordStep(Action::Point(ActionKind::Equipotential, x + ScrollX - PANEL_WIDTH,
+                                     y + ScrollY));
             break;
         case 3:
-            DrawELine(static_cast<float>(x), static_cast<float>(y));
+            RecordStep(
+                Action::Point(ActionKind::FieldLine, x + ScrollX - PANEL_WIDTH, y + ScrollY));
             break;
         case 4:
-            StampArrow();
+            StampStep();
+            break;
+        case 5:
+            BeginDrag(x, y);
             break;
         default:
             break;
@@ -70,6 +79,7 @@ void TMainWnd::SetToolCursor(int x) {
             case 2: SetCursor(V_Cursor); break;
             case 3: SetCursor(E_Cursor); break;
             case 4: SetCursor(L_Cursor); break;
+            case 5: SetCursor(Hand_Cursor); break;
             default: break;
         }
     } else {
@@ -78,20 +88,26 @@ void TMainWnd::SetToolCursor(int x) {
     }
 }
 
-void TMainWnd::CMClear(RTMessage) {
+void TMainWnd::CMClear(RTMessage) { RecordStep(Action::Command(ActionKind::ClearLines)); }
+
+void TMainWnd::CMRemoveLastQ(RTMessage) { RecordStep(Action::Command(ActionKind::RemoveLast)); }
+
+void TMainWnd::CMRemoveAllQ(RTMessage) { RecordStep(Action::Command(ActionKind::RemoveAll)); }
+
+void TMainWnd::ClearLines() {
     MakeGrid(MemDC, 1);
     RedrawCharges();
     InvalidateRect(HWindow, nullptr, FALSE);
 }
 
-void TMainWnd::CMRemoveLastQ(RTMessage) {
+void TMainWnd::RemoveLastCharge() {
     MakeGrid(MemDC, 1);
     if (NQ > 0) --NQ;
     RedrawCharges();
     InvalidateRect(HWindow, nullptr, FALSE);
 }
 
-void TMainWnd::CMRemoveAllQ(RTMessage) {
+void TMainWnd::RemoveAllCharges() {
     MakeGrid(MemDC, 1);
     NQ = 0;
     InvalidateRect(HWindow, nullptr, FALSE);

@@ -57,18 +57,25 @@ void TMainWnd::CMFileLoad(RTMessage) {
     InvalidateRect(HWindow, nullptr, TRUE);
 }
 
+void TMainWnd::LoadCharges(const std::vector<ChargePosition>& charges) {
+    NQ = 0;
+    for (const ChargePosition& c : charges) {
+        Q[NQ].Set(c.x, c.y, c.q);
+        ++NQ;
+    }
+    // A fresh canvas: every line and shading drawn before goes with the old charges.
+    MakeGrid(MemDC, 1);
+    RedrawCharges();
+}
+
 int TMainWnd::DataLoad(std::istream& file, const std::string& name) {
     const ChargeFileContents contents = ReadChargeFile(file, MAX_CHARGES);
     if (auto* stream = dynamic_cast<std::ifstream*>(&file)) stream->close();
     if (!GivesNoCharges(contents)) {
-        NQ = 0;
-        for (const ChargePosition& c : contents.charges) {
-            Q[NQ].Set(c.x, c.y, c.q);
-            ++NQ;
-        }
-        // A fresh canvas: every line and shading drawn before goes with the old charges.
-        MakeGrid(MemDC, 1);
-        RedrawCharges();
+        Action step = Action::Command(ActionKind::LoadCharges);
+        step.charges = contents.charges;
+        RecordStep(std::move(step));
+        last_file_ = name;
     }
     const std::string report = LoadReport(contents, name);
     if (!report.empty())
@@ -87,6 +94,8 @@ void TMainWnd::CMFileSave(RTMessage) {
     DataSave(text);
     if (auto failure = ReplaceFileContents(name, text.str()))
         Tell(HWindow, SaveFailure(name, failure->reason, failure->kept_old), kFileErrorCaption);
+    else
+        last_file_ = name;
     InvalidateRect(HWindow, nullptr, TRUE);
 }
 

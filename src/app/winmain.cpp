@@ -10,10 +10,11 @@
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
-// The panel pictures by index: readout labels 0..6, tool pictures 7..10, busy pictures 11, 12.
-const char* const kPictureFiles[13] = {
+// The panel pictures by index: readout labels 0..6, tool pictures 7..10, busy pictures 11, 12,
+// the move tool's picture 13.
+const char* const kPictureFiles[14] = {
     "g001.gif", "g002.gif", "g003.gif", "g004.gif", "g005.gif", "g006.gif", "g007.gif",
-    "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif",
+    "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif", "g014.gif",
 };
 
 namespace {
@@ -42,7 +43,7 @@ std::string LoadPicturesFrom(const std::vector<std::filesystem::path>& folders) 
     for (auto& picture : Gif) picture = new GIFImage;
     std::string unread;
     int unread_count = 0;
-    for (int k = 0; k < 13; ++k) {
+    for (int k = 0; k < 14; ++k) {
         // The first folder where the file can be read gives it; a picture read nowhere stays
         // empty and shows nothing, and the program goes on.
         bool read = false;
@@ -62,7 +63,7 @@ std::string LoadPicturesFrom(const std::vector<std::filesystem::path>& folders) 
     for (std::size_t i = 0; i < folders.size(); ++i)
         where += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i].string();
     return std::string("cannot read the panel ") + (unread_count == 1 ? "picture " : "pictures ") +
-           (unread_count == 13 ? "g001.gif to g013.gif" : unread) + " (looked in " + where +
+           (unread_count == 14 ? "g001.gif to g014.gif" : unread) + " (looked in " + where +
            "); the panel is shown without " + (unread_count == 1 ? "it" : "them");
 }
 

@@ -66,7 +66,7 @@ void PrintUsage(std::FILE* to) {
         "                         user sees it below the menu bar: panel, readouts, tool\n"
         "                         picture, view and scroll bars\n"
         "\n"
-        "The panel pictures g001.gif .. g013.gif are read from the working folder or, when\n"
+        "The panel pictures g001.gif .. g014.gif are read from the working folder or, when\n"
         "they are not there, from beside the program or the folder it was installed with;\n"
         "with --window, a picture read nowhere is named on standard error.\n"
         "--probe lets the right button go outside the window, as a user may: the readouts\n"

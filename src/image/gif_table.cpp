@@ -1,3 +1,3 @@
 #include "image/gif_table.h"
 
-GIFImage* Gif[13] = {};
+GIFImage* Gif[14] = {};

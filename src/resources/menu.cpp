@@ -11,9 +11,23 @@ const MenuResource& MainMenuResource() {
                  {"Zapisz &rysunek...", 304},
                  {"Kopiuj rysunek do &schowka", 305},
                  {"", 0},
+                 {"Wczytaj s&cenę...", 306},
+                 {"Zapisz sc&enę...", 307},
+                 {"Przykła&dy",
+                  {
+                      {"Dipol: linie sił pola i ekwipotencjalne", 320},
+                      {"Kondensator: dwa rzędy ładunków", 321},
+                      {"Ładunek przesunięty: pole nadąża", 322},
+                  }},
+                 {"", 0},
                  {"&O programie...", 301},
                  {"", 0},
                  {"&Koniec pracy", 300},
+             }},
+            {"&Edycja",
+             {
+                 {"&Cofnij", 500, "Ctrl+Z"},
+                 {"&Ponów", 501, "Ctrl+Y; Ctrl+Shift+Z"},
              }},
             {"Ł&adunek",
              {
@@ -31,6 +45,8 @@ const MenuResource& MainMenuResource() {
                  {"", 0},
                  {"Usuń &wszystkie ładunki", 110},
                  {"Usuń &ostatni ładunek", 111},
+                 {"", 0},
+                 {"&Przesuń ładunek", 401},
              }},
             {"P&ole",
              {

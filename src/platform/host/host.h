@@ -52,6 +52,13 @@ public:
         return false;
     }
 
+    // An item of the main window's menu was greyed, made available or given a new text
+    // (IsMenuItemEnabled, GetMenuItemText).
+    virtual void menu_item_changed(HMENU menu, int command) {
+        (void)menu;
+        (void)command;
+    }
+
     // Scroll bars: child controls of the main window, placed and ranged by the program.
     virtual HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) = 0;
     virtual void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -32,9 +33,17 @@ struct IconResource {
 
 // A menu: a bar of popups, each a list of items; text "" with command 0 is a separator.
 // "&" marks the access letter.
+// An item may have keyboard shortcuts (the desktop's portable key names, "Ctrl+Z", several
+// separated by "; ") and, in place of a command, a list of items of its own (command 0).
 struct MenuItemResource {
+    MenuItemResource(const char* t, int c, const char* keys = nullptr)
+        : text(t), command(c), shortcuts(keys) {}
+    MenuItemResource(const char* t, std::vector<MenuItemResource> list)
+        : text(t), command(0), items(std::move(list)) {}
     const char* text;
     int command;
+    const char* shortcuts = nullptr;
+    std::vector<MenuItemResource> items;
 };
 struct MenuPopupResource {
     const char* text;
@@ -112,6 +121,10 @@ constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_KEYDOWN = 0x0100;
+
+// Virtual keys (wParam of WM_KEYDOWN).
+constexpr WPARAM VK_ESCAPE = 0x1B;
 
 // Size notification kinds (wParam of WM_SIZE).
 constexpr WPARAM SIZE_RESTORED = 0;
@@ -240,6 +253,24 @@ BOOL PeekMessage(MSG* msg, BOOL remove = TRUE);
 // Blocks until a message is there; FALSE for WM_QUIT, and when no input can ever come.
 BOOL GetMessage(MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
+
+// The pointer captured by a window: while it is, the host tells the window of every move and
+// of the buttons' releases wherever the pointer is, also outside the client area. Released
+// again, or when the window goes.
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+// The main window's menu, and the state of its items by command: greyed or not, and their
+// text (null when no item has the command). A change reaches the host at once.
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+HMENU GetMenu(HWND hwnd);
+BOOL EnableMenuItem(HMENU menu, UINT command, UINT enable);
+BOOL SetMenuItemText(HMENU menu, UINT command, const char* text);
+BOOL IsMenuItemEnabled(HMENU menu, UINT command);
+const char* GetMenuItemText(HMENU menu, UINT command);
 
 // ---------------------------------------------------------------------------------------------
 // Metrics

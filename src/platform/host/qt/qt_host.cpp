@@ -34,6 +34,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QImage>
 #include <QLayout>
 #include <QMainWindow>
@@ -169,6 +171,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QtHost& host_;
@@ -210,6 +213,11 @@ public:
     // From the widgets.
     void ClientResized(int width, int height);
     void Mouse(UINT message, QPoint at);
+    void Key(WPARAM key) {
+        if (main_ != nullptr) PostMessage(main_, WM_KEYDOWN, key, 0);
+    }
+    bool Captured() const { return main_ != nullptr && GetCapture() == main_; }
+    void menu_item_changed(HMENU menu, int command) override;
     void CloseRequested() {
         if (main_ == nullptr) return;
         // Once the program has agreed to the end of the session, the session manager closing
@@ -227,6 +235,7 @@ public:
 
 private:
     void MakeMenuBar(const MenuResource& menu);
+    void AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& items);
     void MakeScrollBarWidget(HostScrollBar& bar);
     void ScrollAction(HostScrollBar& bar, int action);
     QCursor CursorFor(HCURSOR cursor);
@@ -242,6 +251,8 @@ private:
     bool frame_fitted_ = false;
     std::vector<std::unique_ptr<HostScrollBar>> bars_;
     std::unordered_map<HCURSOR, QCursor> cursors_;
+    HMENU menu_ = nullptr;
+    std::unordered_map<int, QPointer<QAction>> menu_actions_;
     HCURSOR current_cursor_ = nullptr;
     bool wait_override_ = false;
     bool session_agreed_ = false;
@@ -317,7 +328,8 @@ void ClientWidget::Mouse(QMouseEvent* event, bool down) {
         // to this widget wherever the pointer is; one outside, or over a scroll bar, is dropped.
         if (!*heard) return;
         *heard = false;
-        if (!rect().contains(at) || childAt(at) != nullptr) return;
+        // A window that captured the pointer hears the release wherever it is.
+        if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
     }
     host_.Mouse(message, at);
 }
@@ -327,7 +339,7 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     // ever hears of moves over its client area. Moves over a scroll bar belong to the bar, as
     // any control's own mouse messages do, even where Qt passes them on to the parent.
     const QPoint at = event->position().toPoint();
-    if (!rect().contains(at) || childAt(at) != nullptr) return;
+    if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
     host_.Mouse(WM_MOUSEMOVE, at);
 }
 
@@ -336,6 +348,16 @@ void ClientWidget::wheelEvent(QWheelEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void MainWidget::keyPressEvent(QKeyEvent* event) {
+    // Escape is the one key the program hears: it lets go of what a drag holds.
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        host_.Key(VK_ESCAPE);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWidget::closeEvent(QCloseEvent* event) {
@@ -454,6 +476,8 @@ void QtHost::create_main_window(HWND window, const std::string& caption, const R
                                 HMENU menu, HICON icon) {
     delete window_.data();
     main_ = window;
+    menu_ = menu;
+    menu_actions_.clear();
     outer_ = outer;
     frame_fitted_ = false;
     current_cursor_ = nullptr;
@@ -487,21 +511,40 @@ void QtHost::MakeMenuBar(const MenuResource& menu) {
     QMenuBar* bar = window_->menuBar();
     // The menu belongs inside the window, as the window's outer size counts it.
     bar->setNativeMenuBar(false);
-    for (const MenuPopupResource& popup : menu.popups) {
-        QMenu* list = bar->addMenu(QString::fromUtf8(popup.text));
-        for (const MenuItemResource& item : popup.items) {
-            if (item.command == 0 && (item.text == nullptr || item.text[0] == '\0')) {
-                list->addSeparator();
-                continue;
-            }
-            QAction* action = list->addAction(QString::fromUtf8(item.text));
-            const int command = item.command;
-            QObject::connect(action, &QAction::triggered, action, [this, command] {
-                if (main_ != nullptr)
-                    PostMessage(main_, WM_COMMAND, static_cast<WPARAM>(command), 0);
-            });
+    for (const MenuPopupResource& popup : menu.popups)
+        AddMenuItems(bar->addMenu(QString::fromUtf8(popup.text)), popup.items);
+}
+
+void QtHost::AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& items) {
+    for (const MenuItemResource& item : items) {
+        if (item.command == 0 && !item.items.empty()) {
+            AddMenuItems(list->addMenu(QString::fromUtf8(item.text)), item.items);
+            continue;
         }
+        if (item.command == 0 && (item.text == nullptr || item.text[0] == '\0')) {
+            list->addSeparator();
+            continue;
+        }
+        QAction* action = list->addAction(QString::fromUtf8(item.text));
+        const int command = item.command;
+        if (item.shortcuts != nullptr)
+            action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(item.shortcuts)));
+        QObject::connect(action, &QAction::triggered, action, [this, command] {
+            if (main_ != nullptr)
+                PostMessage(main_, WM_COMMAND, static_cast<WPARAM>(command), 0);
+        });
+        menu_actions_[command] = action;
+        menu_item_changed(menu_, command);
     }
+}
+
+void QtHost::menu_item_changed(HMENU menu, int command) {
+    if (menu == nullptr || menu != menu_) return;
+    auto found = menu_actions_.find(command);
+    if (found == menu_actions_.end() || found->second.isNull()) return;
+    if (const char* text = GetMenuItemText(menu, static_cast<UINT>(command)))
+        found->second->setText(QString::fromUtf8(text));
+    found->second->setEnabled(IsMenuItemEnabled(menu, static_cast<UINT>(command)) != FALSE);
 }
 
 void QtHost::show_main_window(int show_state) {

@@ -1,0 +1,100 @@
+// Scenes: the whole history saved as a text file and played again from one, and the example
+// scenes of the Plik menu.
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/mainwnd.h"
+#include "files/file_dialog.h"
+#include "files/file_messages.h"
+#include "files/replace_file.h"
+#include "history/scene.h"
+
+namespace {
+
+constexpr char kSceneFilter[] = "Sceny(*.pxs)|*.pxs|Wszystkie zbiory(*.*)|*.*|";
+
+struct SceneDialog {
+    char file[4096];
+    char title[256];
+    char filter[sizeof kSceneFilter];
+    OPENFILENAME dialog;
+
+    explicit SceneDialog(HWND owner) {
+        file[0] = '\0';
+        title[0] = '\0';
+        FillFileDialog(owner, dialog, file, sizeof file, title, sizeof title, filter,
+                       kSceneFilter, sizeof filter);
+    }
+};
+
+void Tell(HWND owner, const std::string& text, const char* caption) {
+    MessageBox(owner, text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+int TMainWnd::SceneLoad(std::istream& file, const std::string& name, bool fresh) {
+    // In the window a scene starts afresh, after the steps before it, which stay to be undone;
+    // on the command line it follows them as its actions would.
+    fresh = fresh && (history_.position() > 0 || NQ > 0);
+    SceneStart start;
+    start.first_serial = history_.Numbered(Action{}).serial + (fresh ? 1 : 0);
+    if (!fresh) {
+        start.table = history_.TableAfter(history_.position());
+        start.tool = Tool;
+        start.new_q = NewQ;
+    }
+    const SceneContents scene = ReadScene(file, start);
+    if (scene.error) {
+        Tell(HWindow, "Nie można wczytać sceny z pliku\n" + name + "\n" +
+                          SceneErrorText(*scene.error, true),
+             kFileErrorCaption);
+        return 0;
+    }
+    if (fresh) history_.Push(Action::Command(ActionKind::RemoveAll));
+    for (const Action& step : scene.steps) history_.Push(step);
+    ReplayTo(history_.position());
+    AfterStep();
+    last_file_ = name;
+    return 1;
+}
+
+void TMainWnd::CMSceneLoad(RTMessage) {
+    SceneDialog d(HWindow);
+    d.dialog.Flags |= OFN_FILEMUSTEXIST;
+    if (!GetOpenFileName(&d.dialog)) return;
+    const std::string name = d.file;
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) {
+        Tell(HWindow, OpenFailure(name, EISDIR), kFileErrorCaption);
+        return;
+    }
+    errno = 0;
+    std::ifstream in(name, std::ios::binary);
+    if (!in.is_open()) {
+        Tell(HWindow, OpenFailure(name, errno), kFileErrorCaption);
+        return;
+    }
+    SceneLoad(in, name, true);
+}
+
+void TMainWnd::CMSceneSave(RTMessage) {
+    SceneDialog d(HWindow);
+    std::strcpy(d.file, "scena.pxs");
+    d.dialog.Flags |= OFN_OVERWRITEPROMPT;
+    d.dialog.lpstrDefExt = "pxs";
+    if (!GetSaveFileName(&d.dialog)) return;
+    const std::string name = d.file;
+    std::vector<Action> done(history_.steps().begin(),
+                             history_.steps().begin() +
+                                 static_cast<std::ptrdiff_t>(history_.position()));
+    const std::string text = WriteScene(done, history_.TableAfter(0));
+    if (auto failure = ReplaceFileContents(name, text))
+        Tell(HWindow, SaveFailure(name, failure->reason, failure->kept_old), kFileErrorCaption);
+    else
+        last_file_ = name;
+}
