@@ -16,7 +16,7 @@
 #endif
 
 #include "../tests/support/main_window.h"
-#include "app/field_forms.h"
+#include "field/field_forms.h"
 #include "app/mainwnd.h"
 #include "base/worker_pool.h"
 #include "field/equipotential.h"

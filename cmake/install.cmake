@@ -4,20 +4,20 @@
 #   <prefix>/bin/poltrax                          the program
 #   <prefix>/share/poltrax/g001.gif .. g014.gif   the panel pictures
 #   <prefix>/share/applications/poltrax.desktop
-#   <prefix>/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/poltrax.png
+#   <prefix>/share/mime/packages/poltrax.xml     the charge files' type, *.ped
+#   <prefix>/share/icons/hicolor/{16x16,..,256x256}/apps/poltrax.png, scalable/apps/poltrax.svg
 
 include(GNUInstallDirs)
 
-# The icon, with a transparent ground: 32 x 32 as the resource "ProgramIcon" has it, and drawn
-# anew from its shapes at the larger sizes an icon theme asks for.
+# The desktop's icon, drawn from its shapes at the sizes an icon theme asks for and as a
+# scalable picture.
 add_library(poltrax_icon_art STATIC ${PROJECT_SOURCE_DIR}/packaging/icon_art.cpp)
 target_include_directories(poltrax_icon_art PUBLIC ${PROJECT_SOURCE_DIR}/packaging)
-target_link_libraries(poltrax_icon_art PUBLIC poltrax_user)
 add_executable(poltrax_icon ${PROJECT_SOURCE_DIR}/packaging/icon_png.cpp)
-target_link_libraries(poltrax_icon PRIVATE poltrax_icon_art poltrax_resources PkgConfig::LIBPNG)
+target_link_libraries(poltrax_icon PRIVATE poltrax_icon_art PkgConfig::LIBPNG)
 set_target_properties(poltrax_icon PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 set(poltrax_icon_files)
-foreach(side 32 48 64 128 256)
+foreach(side 16 32 48 64 128 256)
   set(icon_file ${PROJECT_BINARY_DIR}/icons/${side}x${side}/poltrax.png)
   add_custom_command(OUTPUT ${icon_file}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${side}x${side}
@@ -27,6 +27,14 @@ foreach(side 32 48 64 128 256)
   list(APPEND poltrax_icon_files ${icon_file})
   install(FILES ${icon_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps)
 endforeach()
+set(icon_file ${PROJECT_BINARY_DIR}/icons/scalable/poltrax.svg)
+add_custom_command(OUTPUT ${icon_file}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/scalable
+  COMMAND poltrax_icon ${icon_file}
+  DEPENDS poltrax_icon
+  COMMENT "Writing the scalable icon")
+list(APPEND poltrax_icon_files ${icon_file})
+install(FILES ${icon_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 add_custom_target(poltrax_icons ALL DEPENDS ${poltrax_icon_files})
 
 # The program finds the pictures relative to its own folder (POLTRAX_DATA_FROM_PROGRAM), so
@@ -54,7 +62,7 @@ install(CODE "
   set(program \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/poltrax\")
   set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
   file(READ \"${PROJECT_SOURCE_DIR}/packaging/poltrax.desktop\" entry)
-  string(REGEX REPLACE \"\\nExec=[^\\n]*\" \"\\nExec=\${program}\" entry \"\${entry}\")
+  string(REGEX REPLACE \"\\nExec=[^\\n]*\" \"\\nExec=\${program} %f\" entry \"\${entry}\")
   string(REGEX REPLACE \"\\nTryExec=[^\\n]*\" \"\\nTryExec=\${program}\" entry \"\${entry}\")
   message(STATUS \"Installing: \${folder}/poltrax.desktop\")
   file(MAKE_DIRECTORY \"\${folder}\")
@@ -62,3 +70,9 @@ install(CODE "
   # Listed with the other installed files, so that the manifest removes it too.
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${folder}/poltrax.desktop\")
 ")
+
+# The charge files' type, so that a file manager opens a *.ped with the program. A distribution's
+# package brings the desktop's MIME database up to date itself; after a plain install,
+# update-mime-database does (README).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/poltrax-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME poltrax.xml)

@@ -1,22 +1,20 @@
 #pragma once
-// The program's icon for the desktop's menus, as RGBA pixels (straight alpha, row after row):
-// the 32 x 32 resource as it is, and the same picture drawn anew at larger sizes.
+// The program's icon for the desktop (menus, launchers, file managers), from one description of
+// its shapes: a positive (red) and a negative (blue) charge with the field lines between them,
+// on a light tile. Drawn as RGBA pixels at any size and written as a scalable SVG picture.
+// The window's own icon is the resource "ProgramIcon" and does not come from here.
 
 #include <cstdint>
+#include <string>
 #include <vector>
-
-#include "platform/user/user.h"
 
 struct IconPixels {
     int side = 0;
-    std::vector<std::uint8_t> rgba;  // 4 bytes a pixel
+    std::vector<std::uint8_t> rgba;  // 4 bytes a pixel, straight alpha, row after row
 };
 
-// The icon resource pixel for pixel, its '.' pixels transparent. Empty when a row is short or
-// holds a character that is neither a digit nor '.'.
-IconPixels IconFromResource(const IconResource& icon);
-
-// The resource's picture drawn at side x side from its shapes, smoothed at their edges: the
-// dark-grey band, the two black discs with their white signs, and the light-grey field lines
-// (arcs of circles through both charges, and the straight line between them).
+// The icon drawn at side x side pixels, its shapes' edges smoothed, transparent outside the tile.
 IconPixels DrawIcon(int side);
+
+// The same icon as an SVG document.
+std::string IconSvg();

@@ -1,7 +1,6 @@
-// Writes the program's icon as a PNG with a transparent ground for the desktop's menus:
-//   poltrax_icon OUT.png [SIDE]
-// SIDE 32 (the default) is the icon resource "ProgramIcon" pixel for pixel; any other side
-// from 16 to 512 is the same picture drawn anew at that size.
+// Writes the program's icon for the desktop:
+//   poltrax_icon OUT.png SIDE    drawn at SIDE x SIDE pixels (16 to 512), transparent around it
+//   poltrax_icon OUT.svg         as a scalable picture
 
 #include <png.h>
 
@@ -11,28 +10,31 @@
 #include <string>
 
 #include "icon_art.h"
-#include "resources/resources.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fputs("usage: poltrax_icon OUT.png [SIDE]\n", stderr);
+    const std::string out = argc >= 2 ? argv[1] : "";
+    const bool svg = out.size() > 4 && out.compare(out.size() - 4, 4, ".svg") == 0;
+    if (argc != (svg ? 2 : 3)) {
+        std::fputs("usage: poltrax_icon OUT.png SIDE | poltrax_icon OUT.svg\n", stderr);
         return 2;
     }
-    int side = 32;
-    if (argc == 3) {
-        char* end = nullptr;
-        long value = std::strtol(argv[2], &end, 10);
-        if (*argv[2] == '\0' || *end != '\0' || value < 16 || value > 512) {
-            std::fprintf(stderr, "poltrax_icon: side '%s' is not 16..512\n", argv[2]);
-            return 2;
-        }
-        side = static_cast<int>(value);
+    if (svg) {
+        std::FILE* file = std::fopen(argv[1], "wb");
+        const std::string text = IconSvg();
+        const bool written = file != nullptr &&
+                             std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (file != nullptr && std::fclose(file) != 0) return 2;
+        if (!written) std::fprintf(stderr, "poltrax_icon: cannot write %s\n", argv[1]);
+        return written ? 0 : 2;
     }
-    const IconPixels icon = side == 32 ? IconFromResource(ProgramIconResource) : DrawIcon(side);
-    if (icon.side != side) {
-        std::fputs("poltrax_icon: the icon resource is malformed\n", stderr);
+    char* end = nullptr;
+    const long value = std::strtol(argv[2], &end, 10);
+    if (*argv[2] == '\0' || *end != '\0' || value < 16 || value > 512) {
+        std::fprintf(stderr, "poltrax_icon: side '%s' is not 16..512\n", argv[2]);
         return 2;
     }
+    const int side = static_cast<int>(value);
+    const IconPixels icon = DrawIcon(side);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

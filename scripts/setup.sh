@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps x11-utils libxfixes3 openbox wmctrl xclip python3
-  desktop-file-utils
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

@@ -1,5 +1,5 @@
-// The program's entry: with no argument the desktop window; with arguments the command line,
-// which makes pictures without a window.
+// The program's entry: with no argument the desktop window, with a file name the window with
+// that charge file loaded; with options the command line, which makes pictures without a window.
 
 #include "app/winmain.h"
 #include "cli/cli.h"
@@ -13,11 +13,14 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    if (argc > 1) return RunCommandLine(argc, argv);
+    // One argument that is not an option names a charge file to open in the window, as a
+    // file manager passes it.
+    const bool opens_file = argc == 2 && argv[1][0] != '-';
+    if (argc > 1 && !opens_file) return RunCommandLine(argc, argv);
 #if POLTRAX_HAVE_QT
     std::unique_ptr<Host> host = MakeQtHost(argc, argv);
     SetHost(host.get());
-    return WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
+    return WinMain(ProgramInstance(), nullptr, opens_file ? argv[1] : "", SW_SHOWNORMAL);
 #else
     std::fputs("poltrax: built without a desktop host; see --help\n", stderr);
     return 2;

@@ -2,10 +2,20 @@
 
 #include "app/mainwnd.h"
 
+#include <string>
+
 #include "app/cursors.h"
+#include "base/version.h"
+#include "image/gif_table.h"
 #include "resources/resources.h"
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPlatformName = "w przeglądarce";
+#else
+constexpr const char* kPlatformName = "dla systemu Linux";
+#endif
 
 // The module whose resources the window uses: the running application's, or the program's own
 // when a window is made without one.
@@ -67,12 +77,13 @@ TMainWnd::TMainWnd(TWindowsObject* parent, const char* title)
     HScroll->PageMagnitude = 50;
     VScroll->LineMagnitude = 50;
     VScroll->PageMagnitude = 50;
-    Tool = 1;
+    Tool = TOOL_CHARGES;
     NewQ = 1;
     // Each readout's unit text names its label picture in Gif.
-    static const int tops[7] = {5, 50, 100, 145, 190, 235, 285};
-    static const char* const pictures[7] = {"0", "1", "2", "3", "4", "5", "6"};
-    for (int k = 0; k < 7; ++k) Disp[k].init(5, tops[k], 95, 1, k == 6 ? 4 : 6, "gif", pictures[k]);
+    static const int tops[READOUT_COUNT] = {5, 50, 100, 145, 190, 235, 285};
+    static const char* const pictures[READOUT_COUNT] = {"0", "1", "2", "3", "4", "5", "6"};
+    for (int k = 0; k < READOUT_COUNT; ++k)
+        Disp[k].init(5, tops[k], 95, 1, k == READOUT_PROGRESS ? 4 : 6, "gif", pictures[k]);
     HINSTANCE module = ResourceModule();
     Q_Cursor = LoadCursor(module, 100);
     E_Cursor = LoadCursor(module, 102);
@@ -81,7 +92,7 @@ TMainWnd::TMainWnd(TWindowsObject* parent, const char* title)
     Dig_Cursor = LoadCursor(module, 104);
     Hand_Cursor = LoadCursor(module, 105);
     Arr_Cursor = LoadCursor(nullptr, IDC_ARROW);
-    ToolPicture = 7;
+    ToolPicture = PICTURE_TOOL_CHARGES;
     Probing = 0;
 }
 
@@ -102,7 +113,7 @@ void TMainWnd::SetupWindow() {
     TWindow::SetupWindow();
     HDC screen = GetDC(HWindow);
     MemDC = CreateCompatibleDC(screen);
-    MemBitmap = CreateCompatibleBitmap(screen, CANVAS_SIZE, CANVAS_SIZE);
+    MemBitmap = CreateCompatibleBitmap(screen, CANVAS_SIDE, CANVAS_SIDE);
     ReleaseDC(HWindow, screen);
     SelectObject(MemDC, MemBitmap);
     MakeGrid(MemDC, 1);
@@ -118,12 +129,16 @@ BOOL TMainWnd::CanClose() {
 }
 
 void TMainWnd::CMAbout(RTMessage) {
-    MessageBox(HWindow,
-               "Poltrax dla Windows\n"
-               "Napisali twórcy programów do nauki fizyki\n"
-               "Konsultacje i testy:\n"
-               "nauczyciele fizyki i ich uczniowie",
-               "O programie...", MB_ICONINFORMATION | MB_OK);
+    // The first line names the platform the program runs on; the version and the licence
+    // follow the four lines of the box.
+    const std::string text = std::string("Poltrax ") + kPlatformName + "\n"
+                             "Napisali twórcy programów do nauki fizyki\n"
+                             "Konsultacje i testy:\n"
+                             "nauczyciele fizyki i ich uczniowie\n"
+                             "\n"
+                             "Wersja " + poltrax::kVersion + "\n"
+                             "Licencja MIT";
+    MessageBox(HWindow, text.c_str(), "O programie...", MB_ICONINFORMATION | MB_OK);
 }
 
 void TMainWnd::CMQuit(RTMessage) { CloseWindow(); }

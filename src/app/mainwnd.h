@@ -11,13 +11,30 @@
 #include <string>
 #include <vector>
 
+#include "field/canvas.h"
 #include "field/ladunek.h"
 #include "history/history.h"
 #include "panel/display.h"
 #include "platform/owl/owl.h"
 
 constexpr int PANEL_WIDTH = 100;
-constexpr int CANVAS_SIZE = 800;
+
+// The tools a left click on the canvas uses, as Tool holds them.
+constexpr std::int16_t TOOL_CHARGES = 1;
+constexpr std::int16_t TOOL_EQUIPOTENTIALS = 2;
+constexpr std::int16_t TOOL_FIELD_LINES = 3;
+constexpr std::int16_t TOOL_TEST_CHARGE = 4;
+constexpr std::int16_t TOOL_MOVE_CHARGE = 5;   // takes a charge and moves it
+
+// The panel's readouts, top to bottom, as Disp holds them.
+constexpr int READOUT_X = 0;
+constexpr int READOUT_Y = 1;
+constexpr int READOUT_V = 2;
+constexpr int READOUT_E = 3;
+constexpr int READOUT_EX = 4;
+constexpr int READOUT_EY = 5;
+constexpr int READOUT_PROGRESS = 6;
+constexpr int READOUT_COUNT = 7;
 
 // Menu command numbers.
 constexpr int CM_CHARGE_FIRST = 100;   // +5 .. -5 elementary charges: 100..109
@@ -106,6 +123,8 @@ public:
     // Plays the scene's steps after the steps done; the message box names the file and line
     // of a fault, and then nothing changes. Returns 1 when the scene was played.
     int SceneLoad(std::istream& file, const std::string& name, bool fresh);
+    // Reads the scene file and plays it afresh; what keeps it from being read is told.
+    void SceneFileLoad(const std::string& name);
     // The name of the scene or charge file last loaded or saved, empty before the first.
     const std::string& LastFileName() const { return last_file_; }
     // A kind of step added beside the built-in ones: its scene word, numbers and name, and
@@ -113,6 +132,11 @@ public:
     static void RegisterStepKind(const ActionType& type,
                                  void (*play)(TMainWnd& window, const Action& step));
 
+    // Loads the charge file named when the program was started, once its window is shown.
+    void OpenAtStart(const std::string& name);
+    // Loads a charge file as the load command does once a name is chosen: any failure to open
+    // or read it is told in a message box, and the whole window is repainted.
+    void LoadChargeFile(const std::string& name);
     // Replaces the charge table by the charges of a charge file and redraws the canvas; a file
     // without a count leaves both as they were. Whatever keeps the file from being read whole
     // is told in a message box naming the file. Returns 1 when every charge was read, else 0.
@@ -134,11 +158,11 @@ public:
     // Traces the field line through the client point, both ways, in green into the canvas.
     void DrawELine(float x, float y);
 
-    display Disp[7];              // x, y, V, E, Ex, Ey, progress
-    std::int16_t Tool;            // 1 charges, 2 equipotentials, 3 field lines, 4 test charge
+    display Disp[READOUT_COUNT];  // x, y, V, E, Ex, Ey, progress (READOUT_*)
+    std::int16_t Tool;            // one of TOOL_*
     std::int16_t NewQ;            // charge of the next placed charge
     std::int16_t NQ;              // charges in use in Q
-    std::int16_t ToolPicture;     // index into Gif of the tool's picture, 7..10
+    std::int16_t ToolPicture;     // index into Gif of the tool's picture, PICTURE_TOOL_*
     std::int16_t ViewW;           // size of the visible part of the canvas
     std::int16_t ViewH;
     std::int16_t ScrollX;         // canvas point shown at the view's top-left

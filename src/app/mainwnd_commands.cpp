@@ -3,6 +3,7 @@
 #include "app/arrow.h"
 #include "app/cursors.h"
 #include "app/mainwnd.h"
+#include "image/gif_table.h"
 
 namespace {
 
@@ -15,22 +16,22 @@ void TMainWnd::WMCommand(RTMessage msg) {
     const int command = msg.WParam;
     const HWND window = HWindow;
     if (command >= CM_CHARGE_FIRST && command <= CM_CHARGE_LAST) {
-        Tool = 1;
-        ToolPicture = 7;
+        Tool = TOOL_CHARGES;
+        ToolPicture = PICTURE_TOOL_CHARGES;
         NewQ = kChargeOfCommand[command - CM_CHARGE_FIRST];
     } else if (command == CM_VLINES) {
-        Tool = 2;
-        ToolPicture = 8;
+        Tool = TOOL_EQUIPOTENTIALS;
+        ToolPicture = PICTURE_TOOL_EQUIPOTENTIALS;
     } else if (command == CM_ELINES) {
-        Tool = 3;
-        ToolPicture = 9;
+        Tool = TOOL_FIELD_LINES;
+        ToolPicture = PICTURE_TOOL_FIELD_LINES;
     } else if (command == CM_TESTCHARGE) {
-        Tool = 4;
-        ToolPicture = 10;
+        Tool = TOOL_TEST_CHARGE;
+        ToolPicture = PICTURE_TOOL_TEST_CHARGE;
         OldX = OldY = OldDX = OldDY = 0;
     } else if (command == CM_MOVETOOL) {
-        Tool = 5;
-        ToolPicture = 13;
+        Tool = TOOL_MOVE_CHARGE;
+        ToolPicture = PICTURE_TOOL_MOVE_CHARGE;
     } else {
         TWindow::WMCommand(msg);
         // "Koniec pracy" answered with Yes has destroyed the window and deleted this object:
@@ -39,7 +40,7 @@ void TMainWnd::WMCommand(RTMessage msg) {
     }
     RECT picture{10, 340, 90, 420};
     InvalidateRect(HWindow, &picture, FALSE);
-    if (Tool != 4 && (OldX != 0 || OldY != 0)) {
+    if (Tool != TOOL_TEST_CHARGE && (OldX != 0 || OldY != 0)) {
         XorArrowFigure(HWindow);
         OldX = OldY = OldDX = OldDY = 0;
     }
@@ -50,21 +51,21 @@ void TMainWnd::WMLButtonDown(RTMessage msg) {
     const int y = static_cast<std::int16_t>(msg.LP_Hi());
     switch (Tool) {
         // Each tool's click is one step of the history, recorded and then played.
-        case 1:
+        case TOOL_CHARGES:
             PlaceCharge(x + ScrollX - PANEL_WIDTH, y + ScrollY);
             break;
-        case 2:
+        case TOOL_EQUIPOTENTIALS:
             RecordStep(Action::Point(ActionKind::Equipotential, x + ScrollX - PANEL_WIDTH,
                                      y + ScrollY));
             break;
-        case 3:
+        case TOOL_FIELD_LINES:
             RecordStep(
                 Action::Point(ActionKind::FieldLine, x + ScrollX - PANEL_WIDTH, y + ScrollY));
             break;
-        case 4:
+        case TOOL_TEST_CHARGE:
             StampStep();
             break;
-        case 5:
+        case TOOL_MOVE_CHARGE:
             BeginDrag(x, y);
             break;
         default:
@@ -75,11 +76,11 @@ void TMainWnd::WMLButtonDown(RTMessage msg) {
 void TMainWnd::SetToolCursor(int x) {
     if (x > PANEL_WIDTH) {
         switch (Tool) {
-            case 1: SetCursor(Q_Cursor); break;
-            case 2: SetCursor(V_Cursor); break;
-            case 3: SetCursor(E_Cursor); break;
-            case 4: SetCursor(L_Cursor); break;
-            case 5: SetCursor(Hand_Cursor); break;
+            case TOOL_CHARGES: SetCursor(Q_Cursor); break;
+            case TOOL_EQUIPOTENTIALS: SetCursor(V_Cursor); break;
+            case TOOL_FIELD_LINES: SetCursor(E_Cursor); break;
+            case TOOL_TEST_CHARGE: SetCursor(L_Cursor); break;
+            case TOOL_MOVE_CHARGE: SetCursor(Hand_Cursor); break;
             default: break;
         }
     } else {

@@ -1,10 +1,8 @@
 // Field lines: one through a clicked point, and the automatic picture around every charge.
 
 #include "app/cursors.h"
-#include "app/field_forms.h"
 #include "app/mainwnd.h"
-#include "field/field_line.h"
-#include "field/field_line_lanes.h"
+#include "field/field_forms.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
@@ -13,19 +11,38 @@
 
 namespace {
 
-// A line's two passes into the canvas with its pen, forward pass first, each in the order the
-// trace made its segments.
-void DrawPasses(HDC canvas, const FieldLineSegments& forward, const FieldLineSegments& backward) {
-    for (const FieldLineSegments* pass : {&forward, &backward})
-        for (const FieldLineSegment& s : *pass) {
-            MoveTo(canvas, s.x1, s.y1);
-            LineTo(canvas, s.x2, s.y2);
-        }
-}
+// The field lines' green pen, selected into the canvas while lines are drawn.
+class LinePen {
+public:
+    explicit LinePen(HDC canvas)
+        : canvas_(canvas), pen_(CreatePen(PS_SOLID, 1, RGB(0, 128, 0))),
+          previous_(SelectObject(canvas, pen_)) {}
+    ~LinePen() {
+        SelectObject(canvas_, previous_);
+        DeleteObject(pen_);
+    }
+    LinePen(const LinePen&) = delete;
+    LinePen& operator=(const LinePen&) = delete;
+
+    // A line's two passes with the pen, forward pass first, each in the order the trace made
+    // its segments.
+    void Draw(const FieldLineSegments& forward, const FieldLineSegments& backward) const {
+        for (const FieldLineSegments* pass : {&forward, &backward})
+            for (const FieldLineSegment& s : *pass) {
+                MoveTo(canvas_, s.x1, s.y1);
+                LineTo(canvas_, s.x2, s.y2);
+            }
+    }
+
+private:
+    HDC canvas_;
+    HPEN pen_;
+    HPEN previous_;
+};
 
 // The canvas point under client point (cx, cy), in single precision as a click's is.
 FieldLineStart CanvasPointOf(float cx, float cy, int scroll_x, int scroll_y) {
-    return {static_cast<float>(scroll_x + static_cast<double>(cx) - 100.0),
+    return {static_cast<float>(scroll_x + static_cast<double>(cx) - PANEL_WIDTH),
             static_cast<float>(scroll_y + static_cast<double>(cy))};
 }
 
@@ -33,25 +50,11 @@ FieldLineStart CanvasPointOf(float cx, float cy, int scroll_x, int scroll_y) {
 
 void TMainWnd::DrawELine(float cx, float cy) {
     const FieldLineStart start = CanvasPointOf(cx, cy, ScrollX, ScrollY);
-    HDC canvas = MemDC;
-    HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 128, 0));
-    HPEN previous = SelectObject(canvas, green);
-    if (PlainFieldForms())
-        TraceFieldLine([this](int x, int y) { return GetGlobalV(x, y); }, Q, NQ, start.x,
-                       start.y, [canvas](int x1, int y1, int x2, int y2) {
-                           MoveTo(canvas, x1, y1);
-                           LineTo(canvas, x2, y2);
-                       });
-    else
-        // The two passes are independent: they are traced side by side, with their samples in
-        // vector lanes, and drawn forward pass first, as one trace after the other draws them.
-        TraceFieldLineInOrder(Q, NQ, start.x, start.y,
-                              [canvas](const FieldLineSegments& forward,
-                                       const FieldLineSegments& backward) {
-                                  DrawPasses(canvas, forward, backward);
-                              });
-    SelectObject(canvas, previous);
-    DeleteObject(green);
+    const LinePen pen(MemDC);
+    TraceFieldLineOf(Q, NQ, start.x, start.y,
+                     [&pen](const FieldLineSegments& forward, const FieldLineSegments& backward) {
+                         pen.Draw(forward, backward);
+                     });
     InvalidateView();
 }
 
@@ -67,7 +70,7 @@ void TMainWnd::DrawAutoELines() {
     // The busy picture goes straight to the screen; the tool picture comes back with the paint
     // after the command.
     HDC screen = GetDC(HWindow);
-    if (Gif[12] != nullptr) Gif[12]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
     ReleaseDC(HWindow, screen);
     hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
@@ -77,43 +80,28 @@ void TMainWnd::DrawAutoELines() {
         const std::int32_t lines = FieldLinesAroundCharge(Q[i].q);
         for (std::int32_t j = 0; j < lines; ++j) {
             const FieldLineStart start = FieldLineStartAround(Q[i].x, Q[i].y, j, lines);
-            starts.push_back({static_cast<float>(static_cast<double>(start.x) - ScrollX + 100.0),
+            starts.push_back({static_cast<float>(static_cast<double>(start.x) - ScrollX + PANEL_WIDTH),
                               static_cast<float>(static_cast<double>(start.y) - ScrollY)});
         }
     }
     const std::int32_t total = static_cast<std::int32_t>(starts.size());
+    // Back to the canvas as DrawELine takes them; each line is drawn, and the progress shown,
+    // in table order, line after line.
+    for (FieldLineStart& start : starts) start = CanvasPointOf(start.x, start.y, ScrollX, ScrollY);
     std::int32_t done = 0;
-    const auto line_done = [&] {
-        ++done;
-        Disp[6].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
-    };
-    if (PlainFieldForms()) {
-        for (const FieldLineStart& start : starts) {
-            DrawELine(start.x, start.y);
-            line_done();
-        }
-    } else {
-        // Back to the canvas as DrawELine takes them. The lines are traced on the worker pool,
-        // side by side in vector lanes, and drawn here in table order, each followed by the
-        // progress, as line after line is drawn.
-        for (FieldLineStart& start : starts)
-            start = CanvasPointOf(start.x, start.y, ScrollX, ScrollY);
-        HDC canvas = MemDC;
-        HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 128, 0));
-        HPEN previous = SelectObject(canvas, green);
-        TraceFieldLinesInOrder(Q, NQ, starts.data(), total,
-                               [&](const FieldLineSegments& forward,
-                                   const FieldLineSegments& backward) {
-                                   DrawPasses(canvas, forward, backward);
-                                   InvalidateView();
-                                   line_done();
-                               });
-        SelectObject(canvas, previous);
-        DeleteObject(green);
+    {
+        const LinePen pen(MemDC);
+        TraceFieldLinesOf(Q, NQ, starts.data(), total,
+                          [&](const FieldLineSegments& forward, const FieldLineSegments& backward) {
+                              pen.Draw(forward, backward);
+                              InvalidateView();
+                              ++done;
+                              Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
+                          });
     }
     // The symbols over the lines.
     RedrawCharges();
     SetCursor(hcursorOld);
     hcursorOld = nullptr;
-    Disp[6].set(HWindow, 0.0f);
+    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
 }

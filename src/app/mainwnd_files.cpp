@@ -11,7 +11,8 @@
 #include "files/charge_file.h"
 #include "files/file_dialog.h"
 #include "files/file_messages.h"
-#include "files/replace_file.h"
+#include "base/bounded_read.h"
+#include "base/safe_write.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ namespace {
 // title and the filter keep the classic 256 bytes.
 constexpr std::size_t kPathSize = 4096;
 constexpr std::size_t kTextSize = 256;
+
+// A full table with the longest lines the format allows is under 20 KB.
+constexpr std::size_t kChargeFileLimit = 1 << 20;
 
 struct DialogBuffers {
     char file[kPathSize];
@@ -42,17 +46,30 @@ void TMainWnd::CMFileLoad(RTMessage) {
     DialogBuffers buffers;
     buffers.Setup(HWindow, FileDialogUse::Open);
     if (!GetOpenFileName(&buffers.dialog)) return;
-    const std::string name = buffers.file;
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error)) {
-        Tell(HWindow, OpenFailure(name, EISDIR), kFileErrorCaption);
-    } else {
-        errno = 0;
-        std::ifstream file(name, std::ios::binary);
-        if (!file.is_open())
-            Tell(HWindow, OpenFailure(name, errno), kFileErrorCaption);
+    LoadChargeFile(buffers.file);
+}
+
+void TMainWnd::OpenAtStart(const std::string& name) {
+    // The window shows itself first, so that a message about the file has it behind it.
+    UpdateWindow(HWindow);
+    LoadChargeFile(name);
+}
+
+void TMainWnd::LoadChargeFile(const std::string& name) {
+    // The whole file is read first, with a bound far above the largest charge file, so that
+    // neither a huge file nor an endless stream keeps the program reading.
+    poltrax::Result<std::string> bytes = poltrax::ReadFileBounded(name, kChargeFileLimit);
+    if (!bytes) {
+        const poltrax::Failure& failure = bytes.failure();
+        if (failure.reason == poltrax::kTooLarge)
+            Tell(HWindow, TooLargeFailure(name, kChargeFileLimit), kFileErrorCaption);
+        else if (failure.step == poltrax::kStepOpen)
+            Tell(HWindow, OpenFailure(name, failure.error), kFileErrorCaption);
         else
-            DataLoad(file, name);
+            Tell(HWindow, ReadFailure(name, failure.error), kFileErrorCaption);
+    } else {
+        std::istringstream file(std::move(*bytes));
+        DataLoad(file, name);
     }
     InvalidateRect(HWindow, nullptr, TRUE);
 }
@@ -92,10 +109,15 @@ void TMainWnd::CMFileSave(RTMessage) {
     // The file is put in place only once all of it is written, so a failure keeps the old one.
     std::ostringstream text;
     DataSave(text);
-    if (auto failure = ReplaceFileContents(name, text.str()))
-        Tell(HWindow, SaveFailure(name, failure->reason, failure->kept_old), kFileErrorCaption);
-    else
+    const poltrax::Result<poltrax::WriteTarget> before = poltrax::ExamineWriteTarget(name);
+    const bool existed = before && before->kind == poltrax::TargetKind::Regular;
+    if (poltrax::Result<> saved = poltrax::WriteFileSafely(name, text.str()); !saved) {
+        const bool kept_old = existed && saved.failure().step != poltrax::kStepRestore;
+        Tell(HWindow, SaveFailure(name, WriteFailureText(saved.failure()), kept_old),
+             kFileErrorCaption);
+    } else {
         last_file_ = name;
+    }
     InvalidateRect(HWindow, nullptr, TRUE);
 }
 

@@ -7,11 +7,10 @@
 
 #include "app/arrow.h"
 #include "app/cursors.h"
-#include "app/field_forms.h"
 #include "app/mainwnd.h"
 #include "base/numbers.h"
 #include "field/arrow_geometry.h"
-#include "field/probe_lanes.h"
+#include "field/field_forms.h"
 
 namespace {
 
@@ -45,10 +44,7 @@ private:
 ArrowFigure ArrowAt(TMainWnd& w, int x, int y) {
     const int cx = poltrax::low16(x - PANEL_WIDTH + w.ScrollX);
     const int cy = poltrax::low16(y + w.ScrollY);
-    return PlainFieldForms()
-               ? TestChargeArrow([&w](int px, int py) { return w.GetGlobalV(px, py); }, cx, cy,
-                                 x, y)
-               : TestChargeArrowLanes(ChargeLanes(w.Q, w.NQ), cx, cy, x, y);
+    return TestChargeArrowOf(w.Q, w.NQ, cx, cy, x, y);
 }
 
 bool SameFigure(const ArrowFigure& a, const ArrowFigure& b) {

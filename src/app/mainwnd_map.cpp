@@ -1,10 +1,8 @@
 // The potential map over the whole canvas, with the grid and the charges drawn again over it.
 
 #include "app/cursors.h"
-#include "app/field_forms.h"
 #include "app/mainwnd.h"
-#include "field/potential_map.h"
-#include "field/potential_map_lanes.h"
+#include "field/field_forms.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
@@ -13,13 +11,13 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) { RecordStep(Action::Command(ActionKi
 void TMainWnd::DrawMap() {
     // The busy picture goes straight onto the screen; the next paint puts the tool's back.
     HDC screen = GetDC(HWindow);
-    if (Gif[11] != nullptr) Gif[11]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    if (Gif[PICTURE_MAP_BUSY] != nullptr) Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
     ReleaseDC(HWindow, screen);
     hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
     HDC canvas = MemDC;
     const auto range_done = [this](int x) {
-        Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 0)));
+        Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 0)));
     };
     const auto levels_done = [this, canvas](int x, const std::uint8_t* levels) {
         for (int j = 0; j < MAP_SAMPLES; ++j) {
@@ -30,20 +28,15 @@ void TMainWnd::DrawMap() {
             SetPixel(canvas, x, y + 1, shade);
             SetPixel(canvas, x + 1, y + 1, shade);
         }
-        Disp[6].set(HWindow, static_cast<float>(MapProgress(x, 1)));
+        Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 1)));
     };
-    if (PlainFieldForms())
-        MakePotentialMap([this](int x, int y) { return GetGlobalV(x, y); }, range_done,
-                         levels_done);
-    else
-        // Columns of samples in vector lanes on the worker pool, each sample computed once; the
-        // progress and the blocks come here column after column, as from the plain map.
-        MakePotentialMapLanes(Q, NQ, range_done, levels_done);
+    // The progress and the blocks come column after column, the range first, then the shades.
+    MakePotentialMapOf(Q, NQ, range_done, levels_done);
 
     MakeGrid(MemDC, 0);
     RedrawCharges();
     InvalidateRect(HWindow, nullptr, FALSE);
     SetCursor(hcursorOld);
     hcursorOld = nullptr;
-    Disp[6].set(HWindow, 0.0f);
+    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
 }

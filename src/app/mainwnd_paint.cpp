@@ -28,20 +28,25 @@ void FillBlock(HDC hdc, int left, int top, int right, int bottom, COLORREF color
     DeleteObject(pen);
 }
 
+// The lowest offset a view of this size (ViewW or ViewH) may keep.
+std::int16_t LowestOffset(std::int16_t view) {
+    return poltrax::low16(std::min(0, CANVAS_SIDE - view));
+}
+
 }  // namespace
 
 void TMainWnd::MakeGrid(HDC hdc, std::int16_t clear) {
     // On the canvas context the defaults give a white square with a black edge.
-    if (clear) Rectangle(hdc, 0, 0, CANVAS_SIZE, CANVAS_SIZE);
-    for (int gx = 0; gx < CANVAS_SIZE; gx += 50) {
-        for (int t = 0; t < CANVAS_SIZE; t += 5) {
+    if (clear) Rectangle(hdc, 0, 0, CANVAS_SIDE, CANVAS_SIDE);
+    for (int gx = 0; gx < CANVAS_SIDE; gx += 50) {
+        for (int t = 0; t < CANVAS_SIDE; t += 5) {
             SetPixel(hdc, gx, t, RGB(192, 192, 192));
             SetPixel(hdc, t, gx, RGB(192, 192, 192));
         }
     }
-    for (int i = 0; i < CANVAS_SIZE; ++i) {
-        SetPixel(hdc, i, 400, RGB(128, 128, 128));
-        SetPixel(hdc, 400, i, RGB(128, 128, 128));
+    for (int i = 0; i < CANVAS_SIDE; ++i) {
+        SetPixel(hdc, i, CANVAS_SIDE / 2, RGB(128, 128, 128));
+        SetPixel(hdc, CANVAS_SIDE / 2, i, RGB(128, 128, 128));
     }
 }
 
@@ -60,8 +65,8 @@ void TMainWnd::Paint(HDC hdc, PAINTSTRUCT&) {
     // colour first, so nothing stale shows there.
     const int view_left = PANEL_WIDTH, view_right = PANEL_WIDTH + ViewW;
     const int view_bottom = ViewH;
-    const int canvas_left = PANEL_WIDTH - ScrollX, canvas_right = canvas_left + CANVAS_SIZE;
-    const int canvas_top = -ScrollY, canvas_bottom = canvas_top + CANVAS_SIZE;
+    const int canvas_left = PANEL_WIDTH - ScrollX, canvas_right = canvas_left + CANVAS_SIDE;
+    const int canvas_top = -ScrollY, canvas_bottom = canvas_top + CANVAS_SIDE;
     if (ViewW > 0 && ViewH > 0) {
         const int mid_top = std::clamp(canvas_top, 0, view_bottom);
         const int mid_bottom = std::clamp(canvas_bottom, mid_top, view_bottom);
@@ -91,15 +96,16 @@ void TMainWnd::WMSize(RTMessage msg) {
     MoveWindow(HScroll->HWindow, PANEL_WIDTH, h - t, w - PANEL_WIDTH, t, TRUE);
     ViewW = poltrax::low16(w - t - PANEL_WIDTH);
     ViewH = poltrax::low16(h - t);
-    HScroll->SetRange(0, CANVAS_SIZE - ViewW);
-    VScroll->SetRange(0, CANVAS_SIZE - ViewH);
+    HScroll->SetRange(0, CANVAS_SIDE - ViewW);
+    VScroll->SetRange(0, CANVAS_SIDE - ViewH);
     // Only ever lowered: a view wider than the canvas makes the offset negative.
-    if (ScrollX > CANVAS_SIZE - ViewW) ScrollX = poltrax::low16(CANVAS_SIZE - ViewW);
-    if (ScrollY > CANVAS_SIZE - ViewH) ScrollY = poltrax::low16(CANVAS_SIZE - ViewH);
-    // A negative offset left by a larger window would disagree with its bar, which cannot go
-    // below 0, once the view fits in the canvas again: there the view starts at the canvas.
-    if (ViewW <= CANVAS_SIZE && ScrollX < 0) ScrollX = 0;
-    if (ViewH <= CANVAS_SIZE && ScrollY < 0) ScrollY = 0;
+    if (ScrollX > CANVAS_SIDE - ViewW) ScrollX = poltrax::low16(CANVAS_SIDE - ViewW);
+    if (ScrollY > CANVAS_SIDE - ViewH) ScrollY = poltrax::low16(CANVAS_SIDE - ViewH);
+    // An offset left by a larger view is raised to the lowest one this view can use: 0 once the
+    // view fits in the canvas (where its bar starts), else the offset that puts the canvas whole
+    // against the right or bottom edge. Lower than that, part of the canvas could not be reached.
+    ScrollX = std::max(ScrollX, LowestOffset(ViewW));
+    ScrollY = std::max(ScrollY, LowestOffset(ViewH));
     HScroll->SetPosition(ScrollX);
     VScroll->SetPosition(ScrollY);
     // The repaint that follows the resize wipes the test-charge arrow off the screen.

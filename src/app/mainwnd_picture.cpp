@@ -38,7 +38,7 @@ void TMainWnd::CMSavePicture(RTMessage) {
     // The file is written beside the target and renamed over it once complete, so a failure
     // leaves an earlier file of that name as it was.
     const std::string path = file_name;
-    if (!WritePng(*MemBitmap, path, nullptr)) {
+    if (!WritePng(*MemBitmap, path)) {
         const std::string text = "Nie można zapisać rysunku w pliku\n" + path;
         MessageBox(HWindow, text.c_str(), "Poltrax", MB_OK | MB_ICONEXCLAMATION);
     }
@@ -46,10 +46,10 @@ void TMainWnd::CMSavePicture(RTMessage) {
 
 void TMainWnd::CMCopyPicture(RTMessage) {
     // The clipboard takes a bitmap of its own: the canvas goes on being drawn into.
-    HBITMAP picture = CreateCompatibleBitmap(MemDC, CANVAS_SIZE, CANVAS_SIZE);
+    HBITMAP picture = CreateCompatibleBitmap(MemDC, CANVAS_SIDE, CANVAS_SIDE);
     HDC copy = CreateCompatibleDC(MemDC);
     HBITMAP previous = SelectObject(copy, picture);
-    BitBlt(copy, 0, 0, CANVAS_SIZE, CANVAS_SIZE, MemDC, 0, 0, SRCCOPY);
+    BitBlt(copy, 0, 0, CANVAS_SIDE, CANVAS_SIDE, MemDC, 0, 0, SRCCOPY);
     SelectObject(copy, previous);
     DeleteDC(copy);
 

@@ -3,13 +3,9 @@
 
 #include "app/arrow.h"
 #include "app/cursors.h"
-#include "app/field_forms.h"
 #include "app/mainwnd.h"
 #include "base/numbers.h"
-#include "field/arrow_geometry.h"
-#include "field/potential.h"
-#include "field/probe.h"
-#include "field/probe_lanes.h"
+#include "field/field_forms.h"
 
 namespace {
 
@@ -30,30 +26,24 @@ void TMainWnd::ShowPosition(int x, int y) {
     using poltrax::low16;
     const int twice_x = low16(low16(low16(x + ScrollX) * 10) - 5000) / 5;
     const int twice_y = low16(low16(low16(y + ScrollY) * 10) - 4000) / 5;
-    Disp[0].set(HWindow, static_cast<float>(twice_x / 100.0));
-    Disp[1].set(HWindow, static_cast<float>(-twice_y / 100.0));
+    Disp[READOUT_X].set(HWindow, static_cast<float>(twice_x / 100.0));
+    Disp[READOUT_Y].set(HWindow, static_cast<float>(-twice_y / 100.0));
 }
 
 void TMainWnd::ShowProbe(int x, int y) {
     const int cx = poltrax::low16(x - PANEL_WIDTH + ScrollX);
     const int cy = poltrax::low16(y + ScrollY);
-    const ProbeReading r =
-        PlainFieldForms()
-            ? ProbeField([this](int px, int py) { return GetGlobalV(px, py); }, cx, cy)
-            : ProbeFieldLanes(ChargeLanes(Q, NQ), cx, cy);
-    Disp[2].set(HWindow, r.V);
-    Disp[3].set(HWindow, r.E);
-    Disp[4].set(HWindow, r.Ex);
-    Disp[5].set(HWindow, r.Ey);
+    const ProbeReading r = ProbeFieldOf(Q, NQ, cx, cy);
+    Disp[READOUT_V].set(HWindow, r.V);
+    Disp[READOUT_E].set(HWindow, r.E);
+    Disp[READOUT_EX].set(HWindow, r.Ex);
+    Disp[READOUT_EY].set(HWindow, r.Ey);
 }
 
 void TMainWnd::MoveArrow(int x, int y) {
     const int cx = poltrax::low16(x - PANEL_WIDTH + ScrollX);
     const int cy = poltrax::low16(y + ScrollY);
-    const ArrowFigure figure =
-        PlainFieldForms()
-            ? TestChargeArrow([this](int px, int py) { return GetGlobalV(px, py); }, cx, cy, x, y)
-            : TestChargeArrowLanes(ChargeLanes(Q, NQ), cx, cy, x, y);
+    const ArrowFigure figure = TestChargeArrowOf(Q, NQ, cx, cy, x, y);
     // One context for taking the old arrow away and drawing the new one, so that the screen
     // never shows the view without an arrow in between.
     HDC dc = GetDC(HWindow);
@@ -91,7 +81,7 @@ void TMainWnd::WMMouseMove(RTMessage msg) {
     const Pointer p = PointerOf(msg);
     if (p.x > PANEL_WIDTH) {
         ShowPosition(p.x, p.y);
-        if (Tool == 4) MoveArrow(p.x, p.y);
+        if (Tool == TOOL_TEST_CHARGE) MoveArrow(p.x, p.y);
     }
     if (Probing != 0) {
         ShowProbe(p.x, p.y);
@@ -111,7 +101,7 @@ void TMainWnd::WMRButtonDown(RTMessage msg) {
 
 void TMainWnd::WMRButtonUp(RTMessage msg) {
     const Pointer p = PointerOf(msg);
-    for (int k = 2; k <= 5; ++k) Disp[k].set(HWindow, 0.0f);
+    for (int k = READOUT_V; k <= READOUT_EY; ++k) Disp[k].set(HWindow, 0.0f);
     Probing = 0;
     SetToolCursor(p.x);
 }

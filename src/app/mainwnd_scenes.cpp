@@ -1,19 +1,21 @@
 // Scenes: the whole history saved as a text file and played again from one, and the example
 // scenes of the Plik menu.
 
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/mainwnd.h"
 #include "files/file_dialog.h"
 #include "files/file_messages.h"
-#include "files/replace_file.h"
+#include "base/bounded_read.h"
+#include "base/safe_write.h"
 #include "history/scene.h"
 
 namespace {
+
+// The most a scene file may hold: ten thousand steps of a long line each, and room to spare.
+constexpr std::size_t kSceneFileLimit = 16u << 20;
 
 constexpr char kSceneFilter[] = "Sceny(*.pxs)|*.pxs|Wszystkie zbiory(*.*)|*.*|";
 
@@ -67,18 +69,23 @@ void TMainWnd::CMSceneLoad(RTMessage) {
     SceneDialog d(HWindow);
     d.dialog.Flags |= OFN_FILEMUSTEXIST;
     if (!GetOpenFileName(&d.dialog)) return;
-    const std::string name = d.file;
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error)) {
-        Tell(HWindow, OpenFailure(name, EISDIR), kFileErrorCaption);
+    SceneFileLoad(d.file);
+}
+
+void TMainWnd::SceneFileLoad(const std::string& name) {
+    // Read whole first, with a bound: a scene is a few lines a step.
+    poltrax::Result<std::string> bytes = poltrax::ReadFileBounded(name, kSceneFileLimit);
+    if (!bytes) {
+        const poltrax::Failure& failure = bytes.failure();
+        if (failure.reason == poltrax::kTooLarge)
+            Tell(HWindow, TooLargeFailure(name, kSceneFileLimit), kFileErrorCaption);
+        else if (failure.step == poltrax::kStepOpen)
+            Tell(HWindow, OpenFailure(name, failure.error), kFileErrorCaption);
+        else
+            Tell(HWindow, ReadFailure(name, failure.error), kFileErrorCaption);
         return;
     }
-    errno = 0;
-    std::ifstream in(name, std::ios::binary);
-    if (!in.is_open()) {
-        Tell(HWindow, OpenFailure(name, errno), kFileErrorCaption);
-        return;
-    }
+    std::istringstream in(std::move(*bytes));
     SceneLoad(in, name, true);
 }
 
@@ -93,8 +100,13 @@ void TMainWnd::CMSceneSave(RTMessage) {
                              history_.steps().begin() +
                                  static_cast<std::ptrdiff_t>(history_.position()));
     const std::string text = WriteScene(done, history_.TableAfter(0));
-    if (auto failure = ReplaceFileContents(name, text))
-        Tell(HWindow, SaveFailure(name, failure->reason, failure->kept_old), kFileErrorCaption);
-    else
+    const poltrax::Result<poltrax::WriteTarget> before = poltrax::ExamineWriteTarget(name);
+    const bool existed = before && before->kind == poltrax::TargetKind::Regular;
+    if (poltrax::Result<> saved = poltrax::WriteFileSafely(name, text); !saved) {
+        const bool kept_old = existed && saved.failure().step != poltrax::kStepRestore;
+        Tell(HWindow, SaveFailure(name, WriteFailureText(saved.failure()), kept_old),
+             kFileErrorCaption);
+    } else {
         last_file_ = name;
+    }
 }

@@ -10,4 +10,6 @@ public:
         : TApplication(name, instance, prev_instance, command_line, show_state) {}
     ~TestApp() override;
     void InitMainWindow() override;
+    // Makes and shows the main window; a command line naming a charge file loads it then.
+    void InitInstance() override;
 };

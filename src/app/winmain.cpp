@@ -12,7 +12,7 @@
 
 // The panel pictures by index: readout labels 0..6, tool pictures 7..10, busy pictures 11, 12,
 // the move tool's picture 13.
-const char* const kPictureFiles[14] = {
+const char* const kPictureFiles[PICTURE_COUNT] = {
     "g001.gif", "g002.gif", "g003.gif", "g004.gif", "g005.gif", "g006.gif", "g007.gif",
     "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif", "g014.gif",
 };
@@ -43,7 +43,7 @@ std::string LoadPicturesFrom(const std::vector<std::filesystem::path>& folders) 
     for (auto& picture : Gif) picture = new GIFImage;
     std::string unread;
     int unread_count = 0;
-    for (int k = 0; k < 14; ++k) {
+    for (int k = 0; k < PICTURE_COUNT; ++k) {
         // The first folder where the file can be read gives it; a picture read nowhere stays
         // empty and shows nothing, and the program goes on.
         bool read = false;
@@ -63,7 +63,7 @@ std::string LoadPicturesFrom(const std::vector<std::filesystem::path>& folders) 
     for (std::size_t i = 0; i < folders.size(); ++i)
         where += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i].string();
     return std::string("cannot read the panel ") + (unread_count == 1 ? "picture " : "pictures ") +
-           (unread_count == 14 ? "g001.gif to g014.gif" : unread) + " (looked in " + where +
+           (unread_count == PICTURE_COUNT ? "g001.gif to g014.gif" : unread) + " (looked in " + where +
            "); the panel is shown without " + (unread_count == 1 ? "it" : "them");
 }
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "image/gif_table.h"
 #include "platform/user/user.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE prev_instance, const char* command_line, int show);
 
 // The file name of each picture Gif[0..12].
-extern const char* const kPictureFiles[14];
+extern const char* const kPictureFiles[PICTURE_COUNT];
 
 // Where the pictures are looked for, in this order: the working directory, the program's own
 // folder (a build tree keeps them beside the binary) and the data folder installed with it.

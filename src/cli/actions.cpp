@@ -23,29 +23,28 @@ int ChargeCommand(int q) {
     return 0;
 }
 
-bool ParsePoint(std::string_view text, ActionArguments& out, std::string& reason) {
-    if (ParseWords(text, 2, out.numbers)) return true;
-    reason = "expects X,Y, two integers from -32768 to 32767, not " + Quoted(text);
-    return false;
+using poltrax::Failure;
+using poltrax::Result;
+
+// The failures of the parsers name no step: the caller puts the option before the reason.
+Result<> ParsePoint(std::string_view text, ActionArguments& out) {
+    if (ParseWords(text, 2, out.numbers)) return {};
+    return Failure{"", "expects X,Y, two integers from -32768 to 32767, not " + Quoted(text)};
 }
 
-bool ParsePointCharge(std::string_view text, ActionArguments& out, std::string& reason) {
-    if (ParseWords(text, 3, out.numbers)) return true;
-    reason = "expects X,Y,Q, three integers from -32768 to 32767, not " + Quoted(text);
-    return false;
+Result<> ParsePointCharge(std::string_view text, ActionArguments& out) {
+    if (ParseWords(text, 3, out.numbers)) return {};
+    return Failure{"", "expects X,Y,Q, three integers from -32768 to 32767, not " + Quoted(text)};
 }
 
 // A file name keeps the meaning it has in the folder the command was given in.
-bool ParseFile(std::string_view text, ActionArguments& out, std::string& reason) {
+Result<> ParseFile(std::string_view text, ActionArguments& out) {
     std::error_code error;
     std::filesystem::path absolute;
     if (!text.empty()) absolute = std::filesystem::absolute(std::filesystem::path(text), error);
-    if (text.empty() || error) {
-        reason = "expects a file name, not " + Quoted(text);
-        return false;
-    }
+    if (text.empty() || error) return Failure{"", "expects a file name, not " + Quoted(text)};
     out.path = absolute.lexically_normal().string();
-    return true;
+    return {};
 }
 
 // The user chooses the charge from the menu and clicks; a charge the menu does not offer is

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
+
 class TMainWnd;
 
 // The values an action's argument was read into.
@@ -45,8 +47,9 @@ struct ActionEntry {
     const char* option;       // "--charge"
     const char* placeholder;  // how the usage names the argument; nullptr for none
     const char* help;         // one line for the usage
-    // Reads the argument; false with a reason when it is malformed. Null for no argument.
-    bool (*parse)(std::string_view text, ActionArguments& out, std::string& reason);
+    // Reads the argument; the failure names the option and why the argument is malformed.
+    // Null for no argument.
+    poltrax::Result<> (*parse)(std::string_view text, ActionArguments& out);
     // Plays the action on the window; false when it could not be played.
     bool (*play)(ActionTarget& target, const ActionArguments& arguments);
 };

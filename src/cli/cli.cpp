@@ -29,6 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using poltrax::Result;
+
 constexpr int kDone = 0;
 constexpr int kRefused = 2;
 
@@ -42,7 +44,9 @@ void PrintUsage(std::FILE* to) {
     std::fputs(
         "Usage: poltrax --render ACTION... [-o CANVAS.png] [--window WINDOW.png]\n"
         "       poltrax --help\n"
-        "Without arguments poltrax opens its window.\n"
+        "       poltrax [FILE.ped]\n"
+        "Without arguments poltrax opens its window; with the name of a charge file it opens\n"
+        "the window with those charges loaded.\n"
         "\n"
         "--render plays the actions, in the order given, on the program's own window without\n"
         "showing it, then writes the pictures. The window starts as the program starts: the\n"
@@ -78,33 +82,45 @@ void PrintUsage(std::FILE* to) {
         to);
 }
 
-// A private folder that goes, with what is in it, when the run ends.
-class HeldFolder {
-public:
-    HeldFolder() = default;
-    HeldFolder(const HeldFolder&) = delete;
-    HeldFolder& operator=(const HeldFolder&) = delete;
-    ~HeldFolder() {
-        std::error_code error;
-        if (!path_.empty()) fs::remove_all(path_, error);
-    }
-    bool make() {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "poltrax-XXXXXX").string();
-        if (error) return false;
-        if (::mkdtemp(pattern.data()) == nullptr) return false;
-        path_ = pattern;
-        return true;
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 int Refuse(const std::string& reason) {
     std::fprintf(stderr, "poltrax: %s\n", reason.c_str());
     return kRefused;
+}
+
+// What the pictures are written as, by the extension of a file's name (any case). A name of a
+// FIFO or device is written into whatever it is called.
+struct PictureFormat {
+    const char* extension;  // with its dot
+    const char* name;
+};
+constexpr PictureFormat kPictureFormats[] = {
+    {".png", "PNG"},
+};
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        char c = text[text.size() - end.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != end[i]) return false;
+    }
+    return true;
+}
+
+// The refusal of a picture's file name whose extension is none of the formats'.
+std::optional<std::string> PictureNameRefused(const char* option, const OutputTarget& target) {
+    if (target.standard_output) return std::nullopt;
+    const auto kind = target.file.kind;
+    if (kind != poltrax::TargetKind::Regular && kind != poltrax::TargetKind::Missing)
+        return std::nullopt;
+    std::string formats, extensions;
+    for (const PictureFormat& format : kPictureFormats) {
+        if (EndsWithIgnoringCase(target.given, format.extension)) return std::nullopt;
+        formats += (formats.empty() ? "" : " or ") + std::string(format.name);
+        extensions += (extensions.empty() ? "" : " or ") + std::string(format.extension);
+    }
+    return "cannot write " + Shown(target.given) + ": " + option + " writes a " + formats +
+           " picture; give a name ending in " + extensions;
 }
 
 // Reads everything after --render. An option that needs a value takes the next argument.
@@ -130,9 +146,8 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
         }
         PlannedAction step{action, {}};
         if (action->parse) {
-            std::string reason;
-            if (!action->parse(argv[++i], step.arguments, reason))
-                return std::string(option) + " " + reason;
+            Result<> parsed = action->parse(argv[++i], step.arguments);
+            if (!parsed) return std::string(option) + " " + parsed.failure().reason;
         }
         request.steps.push_back(std::move(step));
     }
@@ -150,52 +165,62 @@ int RunCommandLine(int argc, char** argv) {
         PrintUsage(stdout);
         return kDone;
     }
-    if (first != "--render") return Refuse("unknown option " + Quoted(first) + " (see --help)");
+    if (first == "--version") {
+        std::printf("poltrax %s\n", POLTRAX_VERSION);
+        return kDone;
+    }
+    if (first != "--render") {
+        // An action or an output on its own: the user meant a run.
+        if (first == "-o" || first == "--window" || FindAction(first) != nullptr) {
+            std::string form = "poltrax --render";
+            for (int i = 1; i < argc; ++i) form += " " + std::string(argv[i]);
+            return Refuse(Quoted(first) + " is given after --render: " + Shown(form));
+        }
+        return Refuse("unknown option " + Quoted(first) + " (see --help)");
+    }
 
     RenderRequest request;
     if (auto reason = ParseRender(argc, argv, 2, request)) return Refuse(*reason);
     // The names are checked before the run, against the folder the program was started in.
     OutputTarget canvas_target, window_target;
-    if (!request.canvas_path.empty())
-        if (auto reason = ResolveOutput(request.canvas_path, canvas_target)) return Refuse(*reason);
-    if (!request.window_path.empty())
-        if (auto reason = ResolveOutput(request.window_path, window_target)) return Refuse(*reason);
+    for (auto [option, path, target] :
+         {std::tuple("-o", &request.canvas_path, &canvas_target),
+          std::tuple("--window", &request.window_path, &window_target)}) {
+        if (path->empty()) continue;
+        Result<OutputTarget> resolved = ResolveOutput(*path);
+        if (!resolved) return Refuse(resolved.failure().text());
+        *target = std::move(*resolved);
+        if (auto refused = PictureNameRefused(option, *target)) return Refuse(*refused);
+    }
     if (!request.canvas_path.empty() && !request.window_path.empty() &&
         SameOutput(canvas_target, window_target))
         return Refuse("-o and --window name the same file " + Shown(request.window_path));
 
-    // The charge files of --save are outputs too: the program saves them into a folder of the
-    // run's own, and they are put in place with the pictures. A name that cannot be written is
-    // left to the program, whose own save then says why.
+    // The charge files of --save are outputs too: the program's saves are held in memory, and
+    // put in place with the pictures once every action has run.
     std::vector<std::pair<std::string, OutputTarget>> saves;
     for (const PlannedAction& step : request.steps) {
         if (std::string_view(step.action->option) != "--save") continue;
-        OutputTarget target;
-        if (ResolveOutput(step.arguments.path, target)) continue;
+        Result<OutputTarget> target = ResolveOutput(step.arguments.path);
+        if (!target) return Refuse(target.failure().text());
         for (auto [option, picture] : {std::pair("-o", &canvas_target),
                                        std::pair("--window", &window_target)})
-            if (!picture->given.empty() && SameOutput(*picture, target))
+            if (!picture->given.empty() && SameOutput(*picture, *target))
                 return Refuse(std::string(option) + " and --save name the same file " +
                               Shown(step.arguments.path));
-        saves.emplace_back(step.arguments.path, target);
+        saves.emplace_back(step.arguments.path, std::move(*target));
     }
-    HeldFolder held;
-    if (!saves.empty() && !held.make())
-        return Refuse(std::string("cannot make a folder for the charge files: ") +
-                      std::strerror(errno));
 
     RenderHost host(std::move(request.steps));
-    if (!saves.empty()) {
-        std::vector<std::string> names;
-        for (const auto& save : saves) names.push_back(save.first);
-        host.hold_saves(std::move(names), held.path());
-    }
+    poltrax::WriteHold held;
+    poltrax::SetWriteHold(&held);
     // Only the window picture shows the panel: a missing picture matters there alone.
     WarnAboutPictures(!request.window_path.empty());
     if (::isatty(STDERR_FILENO)) host.show_progress_on(stderr);
     SetHost(&host);
     WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
     SetHost(nullptr);
+    poltrax::SetWriteHold(nullptr);
     WarnAboutPictures(true);
 
     if (!host.failure().empty()) return Refuse(host.failure());
@@ -210,28 +235,22 @@ int RunCommandLine(int argc, char** argv) {
          {std::tuple(&request.canvas_path, &canvas_target, &host.canvas()),
           std::tuple(&request.window_path, &window_target, &host.client())}) {
         if (path->empty()) continue;
-        Output output{*target, {}};
-        std::string reason;
-        if (!EncodePng(*picture, &output.bytes, &reason))
-            return Refuse("cannot write " + Shown(*path) + ": " + reason);
-        outputs.push_back(std::move(output));
+        Result<std::string> bytes = EncodePng(*picture);
+        if (!bytes) return Refuse("cannot write " + Shown(*path) + ": " + bytes.failure().reason);
+        outputs.push_back(Output{*target, std::move(*bytes)});
     }
     // Of several saves to one name the last stays.
     std::vector<std::string> placed;
-    const auto& held_saves = host.held_saves();
-    for (auto it = held_saves.rbegin(); it != held_saves.rend(); ++it) {
-        if (std::find(placed.begin(), placed.end(), it->name) != placed.end()) continue;
-        placed.push_back(it->name);
-        std::ifstream file(it->file, std::ios::binary);
-        if (!file) continue;  // the program said why, and the run has failed
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (auto it = held.writes.rbegin(); it != held.writes.rend(); ++it) {
+        if (std::find(placed.begin(), placed.end(), it->path) != placed.end()) continue;
+        placed.push_back(it->path);
         for (const auto& [name, target] : saves)
-            if (name == it->name) {
-                outputs.push_back(Output{target, std::move(bytes)});
+            if (name == it->path) {
+                outputs.push_back(Output{target, std::move(it->bytes)});
                 break;
             }
     }
-    if (auto reason = WriteOutputs(outputs)) return Refuse(*reason);
+    if (Result<> written = WriteOutputs(outputs); !written) return Refuse(written.failure().text());
     for (const std::string& line : host.printed()) std::printf("%s\n", line.c_str());
     return kDone;
 }

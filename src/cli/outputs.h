@@ -1,29 +1,25 @@
 #pragma once
 // The command line's output files. Each name given for an output is checked before the run:
-// "-" is standard output; a symbolic link is followed to the file it leads to, which is the one
-// replaced; an existing file must be a regular file the user may write. After the run every
-// output is first written beside its target and only when all of them were written are they
-// put in place, so a failed run leaves every file that existed as it was and no new one.
+// "-" is standard output; a symbolic link is followed to the file it leads to; a regular file
+// must be one the user may write; a FIFO or character device is written into; a folder, a
+// socket, a block device or a loop of links is refused. After the run every output goes
+// through the program's safe writer (base/safe_write.h), all together: a failed run leaves
+// every file that existed as it was and makes no new one.
 
-#include <sys/types.h>
-
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "base/failure.h"
+#include "base/safe_write.h"
 
 struct OutputTarget {
     std::string given;  // the name as given, for messages
     bool standard_output = false;
-    // The file the bytes go to, absolute, its folder without links; empty for standard output.
-    std::string path;
-    // Whether that file existed when it was checked, and which one it was.
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    poltrax::WriteTarget file;  // what the name leads to; unused for standard output
 };
 
-// Checks the name given for an output; the reason for refusing it, or nothing when it will do.
-std::optional<std::string> ResolveOutput(const std::string& given, OutputTarget& target);
+// Checks the name given for an output. The failure's text is the message.
+poltrax::Result<OutputTarget> ResolveOutput(const std::string& given);
 
 // Whether two checked outputs end in the same file (or both on standard output).
 bool SameOutput(const OutputTarget& a, const OutputTarget& b);
@@ -33,7 +29,6 @@ struct Output {
     std::string bytes;
 };
 
-// Writes every output, or, on any failure, none: the files put in place are taken back, the
-// files they replaced come back, and the reason is returned. A replaced file's permissions go
-// to its successor; a new file gets what the umask allows.
-std::optional<std::string> WriteOutputs(const std::vector<Output>& outputs);
+// Writes every output, or, on any failure, none: the files put in place are taken back and
+// the files they replaced come back. The failure's text is the message.
+poltrax::Result<> WriteOutputs(const std::vector<Output>& outputs);

@@ -157,23 +157,10 @@ bool RenderHost::file_dialog(FileDialogRequest& request) {
         fail("the program asked for a file name, which the command line cannot give");
         return false;
     }
-    std::string path = *chosen_file_;
+    // The program's saves are held by the command line until the run has succeeded, and its
+    // loads read what the run saved under that name.
+    request.chosen_path = *chosen_file_;
     chosen_file_.reset();
-    if (request.save) {
-        if (std::find(held_names_.begin(), held_names_.end(), path) != held_names_.end()) {
-            HeldSave held{path, held_folder_ + "/" + std::to_string(held_saves_.size()) + ".ped"};
-            path = held.file;
-            held_saves_.push_back(std::move(held));
-        }
-    } else {
-        for (auto it = held_saves_.rbegin(); it != held_saves_.rend(); ++it) {
-            if (it->name == path) {
-                path = it->file;
-                break;
-            }
-        }
-    }
-    request.chosen_path = path;
     return true;
 }
 
@@ -191,7 +178,7 @@ void RenderHost::present(const BitmapObject& surface, const RECT& changed) {
     if (progress_to_ == nullptr || !in_command_ || !main_window_exists()) return;
     // A command shows 0 before its first step and again when it is done: the bar shows the
     // steps in between and goes when the command returns.
-    const int percent = ShownWholeNumber(window().Disp[6]);
+    const int percent = ShownWholeNumber(window().Disp[READOUT_PROGRESS]);
     if (percent < 1 || percent > 100 || percent == progress_shown_) return;
     draw_progress(percent);
 }

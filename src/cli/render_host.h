@@ -37,19 +37,6 @@ public:
     // The lines the actions asked to print, in order.
     const std::vector<std::string>& printed() const { return printed_; }
 
-    // Saves to these names are written into files of the folder instead, and a load of such a
-    // name reads what the run saved there last; the caller puts them in place at the end, with
-    // the pictures.
-    void hold_saves(std::vector<std::string> names, std::string folder) {
-        held_names_ = std::move(names);
-        held_folder_ = std::move(folder);
-    }
-    struct HeldSave {
-        std::string name;  // as the save was asked for
-        std::string file;  // where the program wrote it
-    };
-    const std::vector<HeldSave>& held_saves() const { return held_saves_; }
-
     bool wait_for_input() override;
     void present(const BitmapObject& surface, const RECT& changed) override;
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
@@ -83,9 +70,6 @@ private:
     BitmapObject canvas_;
     BitmapObject client_;
     std::vector<std::string> printed_;
-    std::vector<std::string> held_names_;
-    std::string held_folder_;
-    std::vector<HeldSave> held_saves_;
     std::optional<POINT> pointer_;  // where the last mouse action left the pointer
     std::FILE* progress_to_ = nullptr;
     bool in_command_ = false;

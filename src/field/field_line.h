@@ -16,12 +16,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/numbers.h"
+#include "field/canvas.h"
 #include "field/ladunek.h"
 
 constexpr std::int32_t FIELD_LINE_MAX_STEPS = 3000;
-constexpr int FIELD_LINE_CANVAS_LIMIT = 800;
 // A pass ends within this distance of a charge on both axes.
 constexpr float FIELD_LINE_NEAR_CHARGE = 5.0f;
 constexpr std::int32_t FIELD_LINES_PER_CHARGE = 9;
@@ -42,6 +43,12 @@ struct FieldLine {
     FieldLinePass backward;
 };
 
+// One step's segment, as the trace hands it to the drawing.
+struct FieldLineSegment {
+    std::int32_t x1, y1, x2, y2;
+};
+using FieldLineSegments = std::vector<FieldLineSegment>;
+
 // One pass from (x0, y0) in canvas coordinates, s = +1.0f forward or -1.0f backward.
 // V(x, y) gives the potential (float) at an integer pixel; charges[0] .. charges[count - 1]
 // are the charges of the near test; segment(x1, y1, x2, y2) draws one step, from the pixel of
@@ -56,7 +63,7 @@ template <class Potential, class Segment>
 FieldLinePass TraceFieldLinePass(Potential&& V, const ladunek* charges, int count, float x0,
                                  float y0, float s, Segment&& segment) {
     constexpr float h = 0.5f;
-    constexpr float limit = static_cast<float>(FIELD_LINE_CANVAS_LIMIT);
+    constexpr float limit = static_cast<float>(CANVAS_SIDE);
     constexpr float max_count = static_cast<float>(FIELD_LINE_MAX_STEPS);
     // The pixel of a position: the single-precision value truncated toward zero.
     const auto pixel = [](double value) {

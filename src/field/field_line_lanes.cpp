@@ -54,7 +54,7 @@ bool NearChargeTest::Near(float x, float y) const {
 namespace {
 
 constexpr float H = 0.5f;
-constexpr float LIMIT = static_cast<float>(FIELD_LINE_CANVAS_LIMIT);
+constexpr float LIMIT = static_cast<float>(CANVAS_SIDE);
 constexpr float MAX_COUNT = static_cast<float>(FIELD_LINE_MAX_STEPS);
 // Passes traced side by side.
 constexpr int SLOTS = 8;

@@ -27,12 +27,6 @@ private:
     std::vector<float> x_, y_;  // padded to whole vectors with charges nothing comes near
 };
 
-// One step's segment, as the trace hands it to the drawing.
-struct FieldLineSegment {
-    std::int32_t x1, y1, x2, y2;
-};
-using FieldLineSegments = std::vector<FieldLineSegment>;
-
 // Where a pass starts and which way it goes (s = +1 forward, -1 backward).
 struct FieldLinePassStart {
     float x, y, s;

@@ -12,6 +12,9 @@
 #include "base/numbers.h"
 #include "platform/gdi/gdi.h"
 
+// V at a charge's own pixel is this factor times q.
+constexpr double SELF_TERM_FACTOR = 0.71;
+
 // The charge table holds at most this many charges.
 constexpr int MAX_CHARGES = 50;
 
@@ -36,7 +39,7 @@ struct ladunek {
     float GetV(float px, float py) const {
         const float dx = static_cast<float>(static_cast<double>(px) - x);
         const float dy = static_cast<float>(static_cast<double>(py) - y);
-        if (dx == 0.0f && dy == 0.0f) return static_cast<float>(q * 0.71);
+        if (dx == 0.0f && dy == 0.0f) return static_cast<float>(q * SELF_TERM_FACTOR);
         const double r2 = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
         return static_cast<float>(q / std::sqrt(r2));
     }

@@ -26,7 +26,7 @@ __attribute__((target("avx2"))) float SumAvx2(const ladunek* charges, int count,
                                               float py) {
     const __m256d x = _mm256_set1_pd(px);
     const __m256d y = _mm256_set1_pd(py);
-    const __m256d own_factor = _mm256_set1_pd(0.71);
+    const __m256d own_factor = _mm256_set1_pd(SELF_TERM_FACTOR);
     const __m256d zero = _mm256_setzero_pd();
     alignas(16) float v[4];
     float sum = 0.0f;

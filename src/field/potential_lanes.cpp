@@ -293,7 +293,7 @@ ChargeLanes::ChargeLanes(const ladunek* charges, int count) {
     for (int i = 0; i < size_; ++i) {
         const ladunek& c = charges[i];
         out[i] = {static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.q),
-                  c.q * 0.71};
+                  c.q * SELF_TERM_FACTOR};
     }
     data_ = out;
 }

@@ -30,7 +30,7 @@ void MapLevels(const float* samples, int count, const MapScale& scale, std::uint
     for (int j = 0; j < count; ++j) levels[j] = MapLevel(samples[j], scale);
 }
 
-int MapProgress(int x, int pass) { return (x * 500 / MAP_SIDE) / 10 + 50 * pass; }
+int MapProgress(int x, int pass) { return (x * 500 / CANVAS_SIDE) / 10 + 50 * pass; }
 
 MapScale PotentialMapOf(const ladunek* charges, int count, std::uint8_t* levels,
                         MapRange* range) {

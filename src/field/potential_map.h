@@ -18,12 +18,12 @@
 
 #include <cstdint>
 
+#include "field/canvas.h"
 #include "field/ladunek.h"
 
-constexpr int MAP_SIDE = 800;                     // the canvas, in pixels
-constexpr int MAP_STEP = 2;                       // sample spacing; the side of one block
-constexpr int MAP_SAMPLES = MAP_SIDE / MAP_STEP;  // samples in one column, and columns
-constexpr std::uint8_t MAP_FLAT_LEVEL = 127;      // the shade of a field without a scale
+constexpr int MAP_STEP = 2;                          // sample spacing; the side of one block
+constexpr int MAP_SAMPLES = CANVAS_SIDE / MAP_STEP;  // samples in one column, and columns
+constexpr std::uint8_t MAP_FLAT_LEVEL = 127;         // the shade of a field without a scale
 
 // The extreme samples so far.
 struct MapRange {
@@ -66,7 +66,7 @@ MapRange RangeOfMap(Potential&& V, RangeDone&& range_done) {
     float samples[MAP_SAMPLES];
     const float first = static_cast<float>(V(0, 0));
     MapRange range{first, first};
-    for (int x = 0; x < MAP_SIDE; x += MAP_STEP) {
+    for (int x = 0; x < CANVAS_SIDE; x += MAP_STEP) {
         SampleMapColumn(V, x, samples);
         WidenMapRange(range, samples, MAP_SAMPLES);
         range_done(x);
@@ -80,7 +80,7 @@ template <class Potential, class LevelsDone>
 void LevelsOfMap(Potential&& V, const MapScale& scale, LevelsDone&& levels_done) {
     float samples[MAP_SAMPLES];
     std::uint8_t levels[MAP_SAMPLES];
-    for (int x = 0; x < MAP_SIDE; x += MAP_STEP) {
+    for (int x = 0; x < CANVAS_SIDE; x += MAP_STEP) {
         SampleMapColumn(V, x, samples);
         MapLevels(samples, MAP_SAMPLES, scale, levels);
         levels_done(x, static_cast<const std::uint8_t*>(levels));

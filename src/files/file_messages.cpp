@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/safe_write.h"
+
 namespace {
 
 constexpr const char* kUnchanged = "\nUkład ładunków na ekranie pozostał bez zmian.";
@@ -91,10 +93,45 @@ std::string OpenFailure(const std::string& name, int error) {
            kUnchanged;
 }
 
+std::string TooLargeFailure(const std::string& name, std::size_t limit) {
+    return "Zbiór " + Printable(name) + " jest większy niż " + std::to_string(limit >> 20) +
+           " MB: to nie jest zbiór położeń ładunków." + kUnchanged;
+}
+
+std::string ReadFailure(const std::string& name, int error) {
+    return "Nie można odczytać zbioru " + Printable(name) + ": " + SystemErrorText(error) + "." +
+           kUnchanged;
+}
+
 std::string SaveFailure(const std::string& name, const std::string& reason, bool kept_old) {
     std::string text = "Nie udało się zapisać zbioru " + Printable(name) + ": " + reason + ".";
     if (kept_old) text += "\nZbiór, który był tam wcześniej, pozostał bez zmian.";
     return text;
+}
+
+std::string WriteFailureText(const poltrax::Failure& failure) {
+    using namespace poltrax;
+    static const struct {
+        const char* reason;
+        const char* text;
+    } kRefused[] = {
+        {kIsFolder, "to jest folder, nie zbiór"},
+        {kIsSocket, "to jest gniazdo, nie zbiór"},
+        {kIsBlockDevice, "to jest urządzenie blokowe, nie zbiór"},
+        {kIsLinkLoop, "to jest pętla dowiązań symbolicznych"},
+        {kIsOther, "tego rodzaju zbioru nie można zapisać"},
+        {kNoFileName, "to nie jest nazwa zbioru"},
+        {kNoReader, "żaden program nie czyta z tego potoku"},
+    };
+    for (const auto& refused : kRefused)
+        if (failure.reason == refused.reason) return refused.text;
+    const std::string system = SystemErrorText(failure.error);
+    if (failure.step == kStepMake) return "nie można utworzyć nowego zbioru: " + system;
+    if (failure.step == kStepWrite) return "błąd zapisu: " + system;
+    if (failure.step == kStepPlace) return "nie można zastąpić zbioru nowym: " + system;
+    if (failure.step == kStepRestore)
+        return "błąd zapisu: " + system + "; nie udało się też przywrócić poprzedniej zawartości";
+    return system;
 }
 
 std::string SystemErrorText(int error) {

@@ -2,8 +2,10 @@
 // What the user is told when a charge file cannot be read or written, in the program's Polish.
 // Every text names the file.
 
+#include <cstddef>
 #include <string>
 
+#include "base/failure.h"
 #include "files/charge_file.h"
 
 // The captions of the boxes: a command that did nothing, and a load that read only part.
@@ -16,9 +18,18 @@ std::string LoadReport(const ChargeFileContents& contents, const std::string& na
 // The file could not be opened for reading; error is the system's error number.
 std::string OpenFailure(const std::string& name, int error);
 
+// The file is larger than limit bytes, more than any charge file holds.
+std::string TooLargeFailure(const std::string& name, std::size_t limit);
+
+// Reading the file failed before a count was read; error is the system's error number.
+std::string ReadFailure(const std::string& name, int error);
+
 // Saving failed for the reason given; kept_old says that a file of that name was there before
 // and is untouched.
 std::string SaveFailure(const std::string& name, const std::string& reason, bool kept_old);
+
+// The safe writer's failure (base/safe_write.h) in the words of the boxes: why the save failed.
+std::string WriteFailureText(const poltrax::Failure& failure);
 
 // A system error number as a short Polish phrase.
 std::string SystemErrorText(int error);

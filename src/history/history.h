@@ -16,11 +16,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "field/canvas.h"
 #include "field/ladunek.h"
 #include "history/action.h"
 #include "platform/gdi/wintypes.h"
 
-inline constexpr int HISTORY_CANVAS_SIDE = 800;
 
 // A charge of the table, with the step that placed it.
 struct TableCharge {
@@ -34,7 +34,7 @@ using ChargeTable = std::vector<TableCharge>;
 int PickCharge(const ChargeTable& table, int x, int y);
 // Whether a drag let go at canvas point (x, y) removes its charge.
 inline bool OffCanvas(int x, int y) {
-    return x < 0 || y < 0 || x >= HISTORY_CANVAS_SIDE || y >= HISTORY_CANVAS_SIDE;
+    return x < 0 || y < 0 || x >= CANVAS_SIDE || y >= CANVAS_SIDE;
 }
 
 // The canvas's pixels and the table at one place of the history.

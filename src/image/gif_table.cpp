@@ -1,3 +1,3 @@
 #include "image/gif_table.h"
 
-GIFImage* Gif[14] = {};
+GIFImage* Gif[PICTURE_COUNT] = {};

@@ -6,4 +6,14 @@
 
 class GIFImage;
 
-extern GIFImage* Gif[14];
+constexpr int PICTURE_COUNT = 14;
+// Readout k's label is picture k; then come these.
+constexpr int PICTURE_TOOL_CHARGES = 7;
+constexpr int PICTURE_TOOL_EQUIPOTENTIALS = 8;
+constexpr int PICTURE_TOOL_FIELD_LINES = 9;
+constexpr int PICTURE_TOOL_TEST_CHARGE = 10;
+constexpr int PICTURE_MAP_BUSY = 11;
+constexpr int PICTURE_FIELD_LINES_BUSY = 12;
+constexpr int PICTURE_TOOL_MOVE_CHARGE = 13;
+
+extern GIFImage* Gif[PICTURE_COUNT];

@@ -45,7 +45,7 @@ void display::init(int left_, int top_, int right_, int size, int ndig_, const c
     long picture = -1;
     if (std::strcmp(label_, "gif") == 0) {
         picture = std::strtol(unit_, nullptr, 10);
-        if (picture < 0 || picture >= kPictures) valid = false;
+        if (picture < 0 || picture >= PICTURE_COUNT) valid = false;
     }
     assert(valid && "display: picture 0..12, 1..11 digits, label < 30 and unit < 10 bytes");
 
@@ -142,7 +142,7 @@ void display::draw(HDC hdc) {
     DrawFrameOut(hdc, left, top, right, bottom);
     // An instrument refused by init has no digit row either: only its outer frame shows.
     if (ndig < 1) return;
-    if (pic >= 0 && pic < kPictures && Gif[pic] != nullptr)
+    if (pic >= 0 && pic < PICTURE_COUNT && Gif[pic] != nullptr)
         Gif[pic]->show(hdc, 0, 0, left + 2, top + 2, right - left - 4, bottom - top - 4, SRCCOPY);
     DrawFrameIn(hdc, rowleft - 2, rowtop - 2, rowright + 2, rowbottom + 1);
     draw_digits(hdc);

@@ -14,7 +14,6 @@ public:
     static constexpr int kMaxDigits = 11;
     static constexpr int kLabelSize = 30;  // with the terminating zero
     static constexpr int kUnitSize = 10;
-    static constexpr int kPictures = 13;   // entries of the global picture table
 
     // The outer box and the digit row's box, in client coordinates of the window.
     std::int16_t left = 0, top = 0, right = 0, bottom = 0;

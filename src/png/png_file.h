@@ -4,17 +4,16 @@
 
 #include <string>
 
+#include "base/failure.h"
 #include "platform/gdi/gdi.h"
 
-// The bitmap as the bytes of an 8-bit RGB PNG file. On failure returns false with a one-line
-// reason in *error.
-bool EncodePng(const BitmapObject& bitmap, std::string* bytes, std::string* error);
+// The bitmap as the bytes of an 8-bit RGB PNG file.
+poltrax::Result<std::string> EncodePng(const BitmapObject& bitmap);
 
-// Writes the bitmap as an 8-bit RGB PNG. The picture goes first into a new file beside the
-// target and is renamed over it only when complete, so a failed write leaves neither a partial
-// file nor a damaged earlier one. On failure returns false with a one-line reason in *error.
-bool WritePng(const BitmapObject& bitmap, const std::string& path, std::string* error);
+// Writes the bitmap as an 8-bit RGB PNG, through the program's one safe writer
+// (base/safe_write.h): a failed write leaves neither a partial file nor a damaged earlier one. The failure's text is one line that names the path.
+poltrax::Result<> WritePng(const BitmapObject& bitmap, const std::string& path);
 
 // Reads any PNG into a bitmap of 24-bit colours (alpha dropped over black, grey expanded).
-// On failure returns false with a one-line reason in *error and leaves *bitmap alone.
-bool ReadPng(const std::string& path, BitmapObject* bitmap, std::string* error);
+// The failure's text is one line that names the path.
+poltrax::Result<BitmapObject> ReadPng(const std::string& path);

@@ -6,8 +6,8 @@ const MenuResource& MainMenuResource() {
         {
             {"&Plik",
              {
-                 {"&Wczytaj położenia ładunków", 302},
-                 {"&Zapisz położenia ładunków", 303},
+                 {"&Wczytaj położenia ładunków", 302, "Ctrl+O"},
+                 {"&Zapisz położenia ładunków", 303, "Ctrl+S"},
                  {"Zapisz &rysunek...", 304},
                  {"Kopiuj rysunek do &schowka", 305},
                  {"", 0},
@@ -22,7 +22,7 @@ const MenuResource& MainMenuResource() {
                  {"", 0},
                  {"&O programie...", 301},
                  {"", 0},
-                 {"&Koniec pracy", 300},
+                 {"&Koniec pracy", 300, "Ctrl+Q"},
              }},
             {"&Edycja",
              {

@@ -1,5 +1,7 @@
 // The canvas grid, painting the window, resizing and scrolling.
 
+#include <algorithm>
+
 #include "app/arrow.h"
 #include "fixture.h"
 
@@ -143,12 +145,16 @@ TEST_F(MainWindowTest, RestoringAfterALargerViewStartsTheViewAtTheCanvasAndTheBa
     const int t = GetSystemMetrics(SM_CXHTHUMB);
     struct Case {
         int width, height;          // the large client area
-        int restored_width;         // then this width, 434 high
-        int scroll_x, scroll_y;     // the offsets after restoring
+        int restored_width, restored_height;  // then this client area
+        int scroll_x, scroll_y;               // the offsets after restoring
     } cases[] = {
-        {1280, 1000, 632, 0, 0},    // both negative
-        {1280, 600, 632, 0, 150},   // only the horizontal offset was negative: the other stays
-        {1280, 1000, 900 + t, 0, 0},  // a view exactly as wide as the canvas starts at it too
+        {1280, 1000, 632, 434, 0, 0},    // both negative
+        {1280, 600, 632, 434, 0, 150},   // only the horizontal offset was negative: the other stays
+        {1280, 1000, 900 + t, 434, 0, 0},  // a view exactly as wide as the canvas starts at it too
+        // Restored to a view still larger than the canvas: the canvas whole against the bars,
+        // as a first resize to that size puts it.
+        {1900, 1050, 1000, 900, 800 - (1000 - t - 100), 800 - (900 - t)},
+        {1900, 1050, 715, 660, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.restored_width);
@@ -158,19 +164,30 @@ TEST_F(MainWindowTest, RestoringAfterALargerViewStartsTheViewAtTheCanvasAndTheBa
         host.resize(c.width, c.height);
         host.pump();
         ASSERT_LT(w->ScrollX, 0);
-        host.resize(c.restored_width, 434);
+        host.resize(c.restored_width, c.restored_height);
         host.pump();
         EXPECT_EQ(w->ScrollX, c.scroll_x);
         EXPECT_EQ(w->ScrollY, c.scroll_y);
-        EXPECT_EQ(host.scroll_bar(true)->position, c.scroll_x);
-        EXPECT_EQ(host.scroll_bar(false)->position, c.scroll_y);
-        // The canvas's top-left corner where the offsets put it, nothing of the outside.
-        EXPECT_EQ(Screen(100, 0), Canvas(c.scroll_x, c.scroll_y));
+        // A bar whose range is empty (the view is larger than the canvas) stays at 0.
+        EXPECT_EQ(host.scroll_bar(true)->position, std::max(0, c.scroll_x));
+        EXPECT_EQ(host.scroll_bar(false)->position, std::max(0, c.scroll_y));
+        // The canvas's top-left corner where the offsets put it, and its far corner on the
+        // screen too when the view is larger than the canvas.
+        const int left = 100 - std::min(0, c.scroll_x), top = -std::min(0, c.scroll_y);
+        EXPECT_EQ(Screen(left, top), Canvas(std::max(0, c.scroll_x), std::max(0, c.scroll_y)));
+        if (c.scroll_x < 0) {
+            EXPECT_EQ(Screen(left + 799, top + 10), Canvas(799, 10));
+        }
+        if (c.scroll_y < 0) {
+            EXPECT_EQ(Screen(left + 10, top + 799), Canvas(10, 799));
+        }
         // One arrow step moves on from there, by 50 (where there is room to scroll).
-        host.scroll(false, SB_LINEDOWN);
-        host.pump();
-        EXPECT_EQ(w->ScrollY, c.scroll_y + 50);
-        EXPECT_EQ(Screen(100, 0), Canvas(c.scroll_x, c.scroll_y + 50));
+        if (c.scroll_y >= 0) {
+            host.scroll(false, SB_LINEDOWN);
+            host.pump();
+            EXPECT_EQ(w->ScrollY, c.scroll_y + 50);
+            EXPECT_EQ(Screen(left, 0), Canvas(std::max(0, c.scroll_x), c.scroll_y + 50));
+        }
     }
 }
 

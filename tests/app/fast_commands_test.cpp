@@ -9,7 +9,7 @@
 
 #include "../field/layouts.h"
 #include "app/arrow.h"
-#include "app/field_forms.h"
+#include "field/field_forms.h"
 #include "base/worker_pool.h"
 #include "field/arrow_geometry.h"
 #include "field/field_line.h"

@@ -157,8 +157,8 @@ TEST_F(FilesTest, AnEmptyTableIsTheLineZeroAndLoadsAsACleanCanvas) {
     Load(folder / "pusty.ped");
     EXPECT_EQ(w->NQ, 0);
     EXPECT_TRUE(host.message_boxes().empty());
-    for (int y = 0; y < CANVAS_SIZE; ++y)
-        for (int x = 0; x < CANVAS_SIZE; ++x)
+    for (int y = 0; y < CANVAS_SIDE; ++y)
+        for (int x = 0; x < CANVAS_SIDE; ++x)
             if (Canvas(x, y) != GridPixel(x, y)) FAIL() << "canvas (" << x << ", " << y << ")";
 }
 
@@ -279,11 +279,9 @@ TEST_F(FilesTest, ASaveThatFailsKeepsTheOldFileAndSaysWhy) {
     host.answer_message_box(IDOK);
     Save(folder / "nie-ma" / "nowy.ped");
     ASSERT_EQ(host.message_boxes().size(), 1u);
-    EXPECT_EQ(host.message_boxes()[0].text.rfind("Nie udało się zapisać zbioru " +
-                                                     (folder / "nie-ma" / "nowy.ped").string() +
-                                                     ": nie można utworzyć nowego zbioru w folderze ",
-                                                 0),
-              0u)
+    EXPECT_EQ(host.message_boxes()[0].text,
+              "Nie udało się zapisać zbioru " + (folder / "nie-ma" / "nowy.ped").string() +
+                  ": nie ma takiego zbioru ani folderu.")
         << host.message_boxes()[0].text;
     EXPECT_EQ(Table(), kLayout);
 }

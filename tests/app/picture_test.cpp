@@ -81,11 +81,11 @@ TEST_F(PictureTest, SavedPictureIsTheWholeCanvasAndNothingElseChanges) {
     host.answer_file_dialog(folder / "pole.png");
     Command(kSavePicture);
 
-    BitmapObject saved;
-    std::string error;
-    ASSERT_TRUE(ReadPng(folder / "pole.png", &saved, &error)) << error;
-    ASSERT_EQ(saved.width, CANVAS_SIZE);
-    ASSERT_EQ(saved.height, CANVAS_SIZE);
+    poltrax::Result<BitmapObject> read = ReadPng(folder / "pole.png");
+    ASSERT_TRUE(read) << read.failure().text();
+    const BitmapObject& saved = *read;
+    ASSERT_EQ(saved.width, CANVAS_SIDE);
+    ASSERT_EQ(saved.height, CANVAS_SIDE);
     EXPECT_TRUE(saved.bits == before.canvas);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"pole.png"});
     EXPECT_TRUE(Now() == before);
@@ -152,8 +152,8 @@ TEST_F(PictureTest, CopyPutsTheWholeCanvasOnTheClipboard) {
     Command(kCopyPicture);
     ASSERT_EQ(host.clipboard_images().size(), 1u);
     const BitmapObject& copied = host.clipboard_images()[0];
-    EXPECT_EQ(copied.width, CANVAS_SIZE);
-    EXPECT_EQ(copied.height, CANVAS_SIZE);
+    EXPECT_EQ(copied.width, CANVAS_SIDE);
+    EXPECT_EQ(copied.height, CANVAS_SIDE);
     EXPECT_TRUE(copied.bits == before.canvas);
     EXPECT_TRUE(Now() == before);
     EXPECT_TRUE(host.message_boxes().empty());

@@ -294,8 +294,8 @@ TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
         Polyline(last, [&](std::int64_t px, std::int64_t py) {
             px += w->ScrollX - PANEL_WIDTH;
             py += w->ScrollY;
-            if (px >= 0 && px < CANVAS_SIZE && py >= 0 && py < CANVAS_SIZE)
-                want[static_cast<std::size_t>(py) * CANVAS_SIZE + px] = kRed;
+            if (px >= 0 && px < CANVAS_SIDE && py >= 0 && py < CANVAS_SIDE)
+                want[static_cast<std::size_t>(py) * CANVAS_SIDE + px] = kRed;
         });
         const std::vector<COLORREF> screen = Surface();
         host.click(OldX, OldY);

@@ -103,9 +103,13 @@ TEST_F(MainWindowTest, AboutBoxNamesTheProgram) {
     for (std::size_t end; (end = box.text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(box.text.substr(start, end - start));
     lines.push_back(box.text.substr(start));
-    ASSERT_EQ(lines.size(), 4u) << box.text;
-    EXPECT_EQ(lines[0], "Poltrax dla Windows");
+    // The four lines of the box, the first naming this platform, then the version and licence.
+    ASSERT_EQ(lines.size(), 7u) << box.text;
+    EXPECT_EQ(lines[0], "Poltrax dla systemu Linux");
     EXPECT_EQ(lines[2], "Konsultacje i testy:");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], std::string("Wersja ") + POLTRAX_VERSION);
+    EXPECT_EQ(lines[6], "Licencja MIT");
     EXPECT_TRUE(host.main_window_exists());
 }
 
@@ -202,4 +206,41 @@ TEST(PicturesTest, AreReadFromTheFirstFolderThatHasThemAndTheRestAreNamedOnce) {
         << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(quiet, "");
+}
+
+// A charge file named on the command line (as a file manager opens one) is loaded into the
+// window once it is shown; a file that cannot be read leaves the window empty and says so.
+TEST(StartFileTest, IsLoadedIntoTheShownWindowOrToldInABox) {
+    const std::string dipole = std::string(POLTRAX_SOURCE_DIR) + "/examples/dipole.ped";
+    const std::string missing = std::string(POLTRAX_SOURCE_DIR) + "/examples/no-such-file.ped";
+    struct Case {
+        std::string command_line;
+        int charges;
+        std::size_t boxes;
+    } cases[] = {{dipole, 2, 0}, {missing, 0, 1}, {"", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command_line);
+        HeadlessHost host;
+        SetHost(&host);
+        CreateFont();
+        host.answer_message_box(IDOK);
+        {
+            TestApp app("PXApp", ProgramInstance(), nullptr, c.command_line.c_str(), SW_SHOWNORMAL);
+            app.InitInstance();
+            auto* w = static_cast<TMainWnd*>(app.MainWindow);
+            ASSERT_NE(w, nullptr);
+            host.pump();
+            EXPECT_EQ(w->NQ, c.charges);
+            ASSERT_EQ(host.message_boxes().size(), c.boxes);
+            if (c.boxes == 1) {
+                EXPECT_NE(host.message_boxes()[0].text.find("no-such-file.ped"), std::string::npos);
+            }
+            if (c.charges == 2) {
+                EXPECT_EQ(w->Q[0].x, 300);
+                EXPECT_EQ(w->Q[1].q, -3);
+            }
+        }
+        DeleteFonts();
+        SetHost(nullptr);
+    }
 }

@@ -57,10 +57,11 @@ TEST(Arguments, EveryActionIsFoundByItsOptionAndReadsItsArgument) {
     EXPECT_EQ(FindAction("charge"), nullptr);
 
     ActionArguments a;
-    std::string reason;
-    ASSERT_TRUE(FindAction("--charge")->parse("10,-20,-3", a, reason));
+    ASSERT_TRUE(FindAction("--charge")->parse("10,-20,-3", a));
     EXPECT_EQ(a.numbers, (std::vector<int>{10, -20, -3}));
-    EXPECT_FALSE(FindAction("--charge")->parse("10,-20", a, reason));
-    EXPECT_NE(reason.find("10,-20"), std::string::npos) << reason;
-    EXPECT_FALSE(FindAction("--equipotential")->parse("1,2,3", a, reason));
+    poltrax::Result<> refused = FindAction("--charge")->parse("10,-20", a);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.failure().reason.find("10,-20"), std::string::npos)
+        << refused.failure().reason;
+    EXPECT_FALSE(FindAction("--equipotential")->parse("1,2,3", a));
 }

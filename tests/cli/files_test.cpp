@@ -36,10 +36,9 @@ Outcome Render(std::vector<std::string> args) {
 }
 
 BitmapObject Picture(const fs::path& file) {
-    BitmapObject b;
-    std::string error;
-    EXPECT_TRUE(ReadPng(file.string(), &b, &error)) << error;
-    return b;
+    poltrax::Result<BitmapObject> b = ReadPng(file.string());
+    EXPECT_TRUE(b) << b.failure().text();
+    return b ? *b : BitmapObject{};
 }
 
 class CliFiles : public testing::Test {
@@ -103,11 +102,9 @@ TEST_F(CliFiles, ASaveThatFailsEndsTheRunWithStatusTwo) {
     Outcome o = Render({"--render", "--charge", "1,2,3", "--save", "nie-ma/uklad.ped", "-o",
                         "out.png"});
     EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err.rfind("poltrax: Nie udało się zapisać zbioru " +
-                              (folder / "nie-ma" / "uklad.ped").string() + ": ",
-                          0),
-              0u)
-        << o.err;
+    // Checked before any action runs, as the pictures' names are.
+    EXPECT_EQ(o.err, "poltrax: cannot write " + (folder / "nie-ma" / "uklad.ped").string() +
+                         ": No such file or directory\n");
     EXPECT_FALSE(fs::exists(folder / "out.png"));
     o = Render({"--render", "--save", "", "-o", "out.png"});
     EXPECT_EQ(o.status, 2);

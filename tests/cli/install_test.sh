@@ -36,7 +36,8 @@ render "$build/poltrax"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/poltrax share/applications/poltrax.desktop \
-         share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/poltrax.png; do
+         share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/poltrax.png \
+         share/icons/hicolor/scalable/apps/poltrax.svg; do
     [ -f "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 for k in $(seq -f '%03g' 1 13); do
@@ -49,7 +50,8 @@ if readelf -S "$prefix/bin/poltrax" | grep -q '\.debug_'; then
 fi
 
 entry="$prefix/share/applications/poltrax.desktop"
-grep -qx "Exec=$prefix/bin/poltrax" "$entry" || { echo "Exec does not name the program" >&2; exit 1; }
+grep -qx "Exec=$prefix/bin/poltrax %f" "$entry" || { echo "Exec does not name the program and a file" >&2; exit 1; }
+grep -qx 'MimeType=application/x-poltrax-charges;' "$entry" || { echo "no charge-file type in the desktop entry" >&2; exit 1; }
 grep -qx 'Icon=poltrax' "$entry" || { echo "no icon in the desktop entry" >&2; exit 1; }
 grep -q '^Categories=Education;' "$entry" || { echo "not in the education menu" >&2; exit 1; }
 grep -q '^Comment=Pole elektrostatyczne' "$entry" || { echo "no Polish comment" >&2; exit 1; }
@@ -58,6 +60,13 @@ said=$(desktop-file-validate "$entry" 2>&1) || { echo "$said" >&2; exit 1; }
 [ -z "$said" ] || { echo "desktop-file-validate: $said" >&2; exit 1; }
 
 render "$prefix/bin/poltrax"
+
+# The charge files' type: the desktop's database, made from the installed file, maps *.ped to it.
+mime="$work/mime"
+mkdir -p "$mime/packages"
+cp "$prefix/share/mime/packages/poltrax.xml" "$mime/packages/"
+update-mime-database "$mime"
+grep -qx 'application/x-poltrax-charges:\*\.ped' "$mime/globs" || { echo "*.ped is not a charge file" >&2; exit 1; }
 
 # Uninstalling: every installed file is in the list, and removing them empties the prefix.
 xargs -d '\n' rm -f -- < "$manifest"

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "cli/outputs.h"
@@ -69,6 +73,7 @@ TEST(Outputs, AFailedRunLeavesEveryFileAsItWasAndMakesNone) {
     fifty_one_out.insert(fifty_one_out.end(),
                          {"-o", scratch / "a.png", "--window", scratch / "new.png"});
     ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
+    fs::create_directory(scratch / "folder");
 
     struct Case {
         const char* what;
@@ -79,9 +84,12 @@ TEST(Outputs, AFailedRunLeavesEveryFileAsItWasAndMakesNone) {
         {"the window's folder is missing",
          WithLayout({"-o", scratch / "a.png", "--window", scratch / "nope/w.png"}),
          "cannot write " + scratch / "nope/w.png" + ": No such file or directory"},
-        {"the canvas's name is a FIFO", WithLayout({"--window", scratch / "a.png", "-o",
-                                                   scratch / "fifo"}),
-         "cannot write " + scratch / "fifo" + ": not a regular file"},
+        {"the canvas's name is a folder", WithLayout({"--window", scratch / "a.png", "-o",
+                                                     scratch / "folder"}),
+         "cannot write " + scratch / "folder" + ": it is a folder"},
+        {"the canvas's name is not a PNG's", WithLayout({"--window", scratch / "a.png", "-o",
+                                                        scratch / "b.jpg"}),
+         "cannot write " + scratch / "b.jpg" + ": -o writes a PNG picture"},
         {"the program refuses a charge", fifty_one_out, "Nie możesz"},
     };
     for (const Case& c : cases) {
@@ -89,7 +97,8 @@ TEST(Outputs, AFailedRunLeavesEveryFileAsItWasAndMakesNone) {
         Outcome o = RenderWithPictures(c.args);
         ExpectRefused(o, c.message, c.what);
         EXPECT_EQ(Contents(scratch / "a.png"), "earlier") << c.what;
-        EXPECT_EQ(scratch.names(), (std::vector<std::string>{"a.png", "fifo"})) << c.what;
+        EXPECT_EQ(scratch.names(), (std::vector<std::string>{"a.png", "fifo", "folder"}))
+            << c.what;
     }
 }
 
@@ -99,9 +108,9 @@ TEST(Outputs, AreAllPutInPlaceOrNone) {
     Scratch scratch("commit");
     fs::create_directory(scratch / "sub");
     auto target = [](const std::string& path) {
-        OutputTarget t;
-        EXPECT_EQ(ResolveOutput(path, t), std::nullopt) << path;
-        return t;
+        poltrax::Result<OutputTarget> t = ResolveOutput(path);
+        EXPECT_TRUE(t) << path;
+        return t ? *t : OutputTarget{};
     };
     Put(scratch / "old.png", "old");
     ::chmod((scratch / "old.png").c_str(), 0640);
@@ -111,18 +120,20 @@ TEST(Outputs, AreAllPutInPlaceOrNone) {
                                    {target(scratch / "made.png"), "made"},
                                    {target(scratch / "sub/late.png"), "late"}};
     fs::remove(scratch / "sub");  // the last output's folder goes after it was checked
-    std::optional<std::string> failed = WriteOutputs(outputs);
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_EQ(failed->rfind("cannot write " + scratch / "sub/late.png" + ": ", 0), 0u) << *failed;
+    poltrax::Result<> failed = WriteOutputs(outputs);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.failure().text().rfind("cannot write " + scratch / "sub/late.png" + ": ", 0),
+              0u)
+        << failed.failure().text();
     EXPECT_EQ(Contents(scratch / "old.png"), "old");
     EXPECT_EQ(Contents(scratch / "other.png"), "other");
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"old.png", "other.png"}));
 
     // Standard output with no reader: the files already exchanged come back.
     outputs.pop_back();
-    OutputTarget out;
-    ASSERT_EQ(ResolveOutput("-", out), std::nullopt);
-    outputs.push_back({out, std::string(1 << 20, 'x')});
+    poltrax::Result<OutputTarget> out = ResolveOutput("-");
+    ASSERT_TRUE(out);
+    outputs.push_back({*out, std::string(1 << 20, 'x')});
     int pipe_ends[2];
     ASSERT_EQ(::pipe(pipe_ends), 0);
     ::close(pipe_ends[0]);
@@ -133,14 +144,14 @@ TEST(Outputs, AreAllPutInPlaceOrNone) {
     failed = WriteOutputs(outputs);
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_EQ(*failed, "cannot write to standard output: Broken pipe");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.failure().text(), "cannot write to standard output: Broken pipe");
     EXPECT_EQ(Contents(scratch / "old.png"), "old");
     EXPECT_EQ(Contents(scratch / "other.png"), "other");
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"old.png", "other.png"}));
 
     outputs.pop_back();
-    ASSERT_EQ(WriteOutputs(outputs), std::nullopt);
+    ASSERT_TRUE(WriteOutputs(outputs));
     EXPECT_EQ(Contents(scratch / "old.png"), "new old");
     EXPECT_EQ(Contents(scratch / "other.png"), "new other");
     EXPECT_EQ(Contents(scratch / "made.png"), "made");
@@ -182,37 +193,65 @@ TEST(Outputs, LinksLeadToTheFileReplaced) {
               (std::vector<std::string>{"dangling.png", "here", "link.png", "real.png", "sub"}));
 }
 
-TEST(Outputs, OnlyRegularFilesTheUserMayWriteAreReplaced) {
+// A FIFO or a character device is written into; a folder, a socket, a block device or a loop
+// of links is refused, saying what the name is.
+TEST(Outputs, FifosAndDevicesAreWrittenIntoAndOtherKindsRefused) {
     Scratch scratch("special");
     ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
     fs::create_directory(scratch / "folder");
     fs::create_symlink("loop2", scratch / "loop1");
     fs::create_symlink("loop1", scratch / "loop2");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_name = scratch / "socket";
+    ASSERT_LT(socket_name.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socket_name.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const bool root = ::geteuid() == 0;
-    if (root) {  // a device node of its own, not the system's
+    if (root) {  // device nodes of its own, not the system's
         ASSERT_EQ(::mknod((scratch / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        ASSERT_EQ(::mknod((scratch / "block").c_str(), S_IFBLK | 0600, makedev(7, 0)), 0);
     }
 
     struct Case {
         std::string name;
         std::string reason;
     };
-    std::vector<Case> cases = {{scratch / "fifo", "not a regular file"},
-                               {scratch / "folder", "not a regular file"},
-                               {scratch / "folder/", "not a file name"},
-                               {scratch / "loop1", "Too many levels of symbolic links"}};
-    if (root) cases.push_back({scratch / "null", "not a regular file"});
+    std::vector<Case> cases = {{scratch / "folder", "it is a folder"},
+                               {scratch / "folder/", "it is not a file name"},
+                               {scratch / "socket", "it is a socket"},
+                               {scratch / "loop1", "it is a loop of symbolic links"}};
+    if (root) cases.push_back({scratch / "block", "it is a block device"});
     for (const Case& c : cases) {
         Outcome o = Render(WithLayout({"-o", c.name}));
         EXPECT_EQ(o.status, 2) << c.name;
         EXPECT_EQ(o.err, "poltrax: cannot write " + c.name + ": " + c.reason + "\n");
     }
-    EXPECT_TRUE(fs::is_fifo(scratch / "fifo"));
     EXPECT_TRUE(fs::is_empty(scratch / "folder"));
-    if (root) {
-        EXPECT_TRUE(fs::is_character_file(scratch / "null"));
-    }
+    ::close(sock);
 
+    // The FIFO's reader gets the picture, whatever the FIFO is called.
+    std::string piped;
+    std::thread reader([&] { piped = Contents(scratch / "fifo"); });
+    Outcome o = Render(WithLayout({"-o", scratch / "fifo"}));
+    reader.join();
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(IsPng(piped));
+    EXPECT_TRUE(fs::is_fifo(scratch / "fifo"));
+    if (root) {
+        o = Render(WithLayout({"-o", scratch / "null", "--save", scratch / "null"}));
+        EXPECT_EQ(o.status, 2) << "one file for two outputs";
+        o = Render(WithLayout({"-o", scratch / "null"}));
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(fs::is_character_file(scratch / "null"));
+        EXPECT_TRUE(fs::is_block_file(scratch / "block"));
+    }
+}
+
+TEST(Outputs, OnlyRegularFilesTheUserMayWriteAreReplaced) {
+    Scratch scratch("theirs");
+    const bool root = ::geteuid() == 0;
     // Another user's file that this user may only read, in a folder anyone may write: root may
     // write anything, so the run is made as nobody.
     Put(scratch / "theirs.png", "theirs");
@@ -243,9 +282,7 @@ TEST(Outputs, OnlyRegularFilesTheUserMayWriteAreReplaced) {
             << "as nobody, the run did not refuse root's read-only file";
     }
     EXPECT_EQ(Contents(scratch / "theirs.png"), "theirs");
-    std::vector<std::string> names = {"fifo", "folder", "loop1", "loop2", "theirs.png"};
-    if (root) names.insert(names.begin() + 4, "null");
-    EXPECT_EQ(scratch.names(), names);
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"theirs.png"});
 }
 
 TEST(Outputs, AMinusIsStandardOutput) {
@@ -336,7 +373,8 @@ TEST(Outputs, ChargeFilesAreSavedWithThePicturesOrNotAtAll) {
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(Contents(scratch / "loaded.png"), Contents(scratch / "placed.png"));
 
-    o = Render({"--render", "--save", scratch / "link.ped", "-o", scratch / "old.ped"});
+    fs::create_symlink("old.ped", scratch / "same.png");
+    o = Render({"--render", "--save", scratch / "link.ped", "-o", scratch / "same.png"});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "poltrax: -o and --save name the same file " + scratch / "link.ped" + "\n");
     EXPECT_EQ(Contents(scratch / "old.ped"), "2\r\n300 400 2\r\n500 420 -3\r\n");

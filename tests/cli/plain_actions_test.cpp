@@ -96,9 +96,9 @@ TEST_P(PlainActions, WriteThePlainCanvas) {
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(status, 0) << err;
 
-    BitmapObject have;
-    std::string error;
-    ASSERT_TRUE(ReadPng(out, &have, &error)) << error;
+    poltrax::Result<BitmapObject> read = ReadPng(out);
+    ASSERT_TRUE(read) << read.failure().text();
+    const BitmapObject& have = *read;
     fs::remove_all(folder);
 
     // The charge digits need the program's font, as in the run.

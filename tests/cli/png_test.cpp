@@ -49,8 +49,8 @@ BitmapObject Pattern(int width, int height) {
 TEST(Png, WrittenPixelsReadBackAsEightBitRgb) {
     fs::path folder = FreshFolder("roundtrip");
     BitmapObject picture = Pattern(7, 5);
-    std::string error;
-    ASSERT_TRUE(WritePng(picture, (folder / "p.png").string(), &error)) << error;
+    poltrax::Result<> written = WritePng(picture, (folder / "p.png").string());
+    ASSERT_TRUE(written) << written.failure().text();
 
     // The header says 8-bit RGB: bit depth at byte 24, colour type 2 at byte 25.
     std::ifstream in(folder / "p.png", std::ios::binary);
@@ -60,11 +60,11 @@ TEST(Png, WrittenPixelsReadBackAsEightBitRgb) {
     EXPECT_EQ(head[24], 8);
     EXPECT_EQ(head[25], 2);
 
-    BitmapObject back;
-    ASSERT_TRUE(ReadPng((folder / "p.png").string(), &back, &error)) << error;
-    EXPECT_EQ(back.width, 7);
-    EXPECT_EQ(back.height, 5);
-    EXPECT_EQ(back.bits, picture.bits);
+    poltrax::Result<BitmapObject> back = ReadPng((folder / "p.png").string());
+    ASSERT_TRUE(back) << back.failure().text();
+    EXPECT_EQ(back->width, 7);
+    EXPECT_EQ(back->height, 5);
+    EXPECT_EQ(back->bits, picture.bits);
     EXPECT_EQ(Names(folder), std::vector<std::string>{"p.png"});
     fs::remove_all(folder);
 }
@@ -72,11 +72,10 @@ TEST(Png, WrittenPixelsReadBackAsEightBitRgb) {
 TEST(Png, ReplacesAnEarlierFileWhole) {
     fs::path folder = FreshFolder("replace");
     std::ofstream(folder / "p.png") << "an older, longer file that is not a picture at all";
-    std::string error;
-    ASSERT_TRUE(WritePng(Pattern(3, 2), (folder / "p.png").string(), &error)) << error;
-    BitmapObject back;
-    ASSERT_TRUE(ReadPng((folder / "p.png").string(), &back, &error)) << error;
-    EXPECT_EQ(back.bits, Pattern(3, 2).bits);
+    ASSERT_TRUE(WritePng(Pattern(3, 2), (folder / "p.png").string()));
+    poltrax::Result<BitmapObject> back = ReadPng((folder / "p.png").string());
+    ASSERT_TRUE(back) << back.failure().text();
+    EXPECT_EQ(back->bits, Pattern(3, 2).bits);
     fs::remove_all(folder);
 }
 
@@ -97,8 +96,9 @@ TEST(Png, FailedWritesLeaveNothingBehind) {
                           Case{(folder / "taken/").string(), true},
                           Case{(folder / "locked" / "p.png").string(), !root}}) {
         if (!c.applies) continue;
-        std::string error;
-        EXPECT_FALSE(WritePng(Pattern(2, 2), c.path, &error)) << c.path;
+        poltrax::Result<> written = WritePng(Pattern(2, 2), c.path);
+        ASSERT_FALSE(written) << c.path;
+        const std::string error = written.failure().text();
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
@@ -108,8 +108,7 @@ TEST(Png, FailedWritesLeaveNothingBehind) {
     EXPECT_TRUE(fs::is_empty(folder / "locked"));
 
     BitmapObject empty;
-    std::string error;
-    EXPECT_FALSE(WritePng(empty, (folder / "e.png").string(), &error));
+    EXPECT_FALSE(WritePng(empty, (folder / "e.png").string()));
     EXPECT_FALSE(fs::exists(folder / "e.png"));
     fs::remove_all(folder);
 }
@@ -117,11 +116,7 @@ TEST(Png, FailedWritesLeaveNothingBehind) {
 TEST(Png, ReadingSomethingElseFails) {
     fs::path folder = FreshFolder("read");
     std::ofstream(folder / "text.png") << "not a picture";
-    BitmapObject back;
-    back.width = 9;
-    std::string error;
-    EXPECT_FALSE(ReadPng((folder / "text.png").string(), &back, &error));
-    EXPECT_FALSE(ReadPng((folder / "none.png").string(), &back, &error));
-    EXPECT_EQ(back.width, 9);
+    EXPECT_FALSE(ReadPng((folder / "text.png").string()));
+    EXPECT_FALSE(ReadPng((folder / "none.png").string()));
     fs::remove_all(folder);
 }

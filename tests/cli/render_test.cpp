@@ -32,10 +32,9 @@ namespace fs = std::filesystem;
 namespace {
 
 BitmapObject Load(const std::string& path) {
-    BitmapObject b;
-    std::string error;
-    EXPECT_TRUE(ReadPng(path, &b, &error)) << error;
-    return b;
+    poltrax::Result<BitmapObject> b = ReadPng(path);
+    EXPECT_TRUE(b) << b.failure().text();
+    return b ? *b : BitmapObject{};
 }
 
 // Where two pictures differ, for a failure message.

@@ -91,6 +91,7 @@ TEST(Menu, MatchesTheProgramsCommands) {
     struct Item {
         std::string text;
         int command;
+        std::string shortcuts = "";
     };
     struct Popup {
         std::string text;
@@ -98,8 +99,8 @@ TEST(Menu, MatchesTheProgramsCommands) {
     };
     const std::vector<Popup> want = {
         {"&Plik",
-         {{"&Wczytaj położenia ładunków", 302},
-          {"&Zapisz położenia ładunków", 303},
+         {{"&Wczytaj położenia ładunków", 302, "Ctrl+O"},
+          {"&Zapisz położenia ładunków", 303, "Ctrl+S"},
           {"Zapisz &rysunek...", 304},
           {"Kopiuj rysunek do &schowka", 305},
           {"", 0},
@@ -109,8 +110,8 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"", 0},
           {"&O programie...", 301},
           {"", 0},
-          {"&Koniec pracy", 300}}},
-        {"&Edycja", {{"&Cofnij", 500}, {"&Ponów", 501}}},
+          {"&Koniec pracy", 300, "Ctrl+Q"}}},
+        {"&Edycja", {{"&Cofnij", 500, "Ctrl+Z"}, {"&Ponów", 501, "Ctrl+Y; Ctrl+Shift+Z"}}},
         {"Ł&adunek",
          {{"+5 ładunków elementarnych", 100},
           {"+4 ładunki elementarne", 101},
@@ -150,6 +151,9 @@ TEST(Menu, MatchesTheProgramsCommands) {
         for (size_t i = 0; i < want[p].items.size(); ++i) {
             EXPECT_EQ(menu.popups[p].items[i].text, want[p].items[i].text);
             EXPECT_EQ(menu.popups[p].items[i].command, want[p].items[i].command)
+                << want[p].items[i].text;
+            const char* shortcuts = menu.popups[p].items[i].shortcuts;
+            EXPECT_EQ(shortcuts != nullptr ? shortcuts : "", want[p].items[i].shortcuts)
                 << want[p].items[i].text;
         }
     }

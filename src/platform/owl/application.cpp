@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/host/host.h"
-#include "platform/owl/owl.h"
+#include "platform/owl/application.h"
+#include "platform/owl/window.h"
+#include "platform/user/host.h"
 
 namespace {
 TApplication* g_application = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/owl/owl.h"
+#include "platform/owl/scroll_bar.h"
 
 TScrollBar::TScrollBar(TWindowsObject* parent, int id, int x, int y, int w, int h,
                        BOOL is_horizontal, TApplication* module)

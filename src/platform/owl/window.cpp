@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/owl/owl.h"
+#include "platform/owl/application.h"
+#include "platform/owl/window.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The clipboard: one per process, handing its picture to the host, which puts it on the
 // desktop's clipboard for the other programs.
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 #include "platform/user/user.h"
 
 namespace {

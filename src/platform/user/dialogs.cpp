@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 #include "platform/user/window_object.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 #include "platform/user/window_object.h"
 
 using namespace user_detail;

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 #include "platform/user/resources_access.h"
 #include "platform/user/window_object.h"
 

@@ -32,9 +32,10 @@ struct IconResource {
 };
 
 // A menu: a bar of popups, each a list of items; text "" with command 0 is a separator.
-// "&" marks the access letter.
-// An item may have keyboard shortcuts (the desktop's portable key names, "Ctrl+Z", several
-// separated by "; ") and, in place of a command, a list of items of its own (command 0).
+// "&" marks the access letter. An item's keyboard shortcuts, if any, are written in the portable
+// form of key names ("Ctrl+O"), several separated by "; "; the host binds them and shows the
+// first after the item's text. In place of a command (0), an item may hold a list of items of
+// its own.
 struct MenuItemResource {
     MenuItemResource(const char* t, int c, const char* keys = nullptr)
         : text(t), command(c), shortcuts(keys) {}

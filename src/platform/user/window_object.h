@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 #include "platform/user/user.h"
 
 struct CursorObject {

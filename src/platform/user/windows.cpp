@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 #include "platform/user/window_object.h"
 
 namespace user_detail {

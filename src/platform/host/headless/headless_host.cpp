@@ -18,10 +18,9 @@ void HeadlessHost::fail(const std::string& what) {
 }
 
 HeadlessHost::ScrollBar* HeadlessHost::own(HostScrollBar* bar) const {
-    // The handles given out are our own records under the host seam's opaque type.
-    auto* mine = reinterpret_cast<ScrollBar*>(bar);
+    // The handles given out are our own records; anything else is a caller's mistake.
     for (const auto& b : bars_)
-        if (b.get() == mine) return mine;
+        if (b.get() == bar) return b.get();
     fail("a scroll bar this host did not make");
 }
 
@@ -185,7 +184,7 @@ HostScrollBar* HeadlessHost::create_scroll_bar(HWND window, bool horizontal) {
     bar->window = window;
     bar->horizontal = horizontal;
     bars_.push_back(std::move(bar));
-    return reinterpret_cast<HostScrollBar*>(bars_.back().get());
+    return bars_.back().get();
 }
 
 void HeadlessHost::move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) {

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 
 class HeadlessHost : public Host {
 public:
@@ -32,7 +32,7 @@ public:
     static constexpr int kFrameTop = 42;
 
     // What the host keeps of one scroll bar.
-    struct ScrollBar {
+    struct ScrollBar : HostScrollBar {
         HWND window = nullptr;
         bool horizontal = false;
         RECT place{};

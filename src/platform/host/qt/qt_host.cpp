@@ -1,5 +1,6 @@
 #include "platform/host/qt/qt_host.h"
 
+
 // Keeping the window alive while the program is busy.
 //
 // The program runs on Qt's thread, one message at a time, and a long command (the automatic
@@ -20,66 +21,36 @@
 // time, posts WM_SIZE) waits there behind the running message. The picture itself reaches the
 // screen at once by a synchronous repaint of the changed rectangle, so readouts and the busy
 // picture show as they change. A short handler (a pointer move sets six readouts) is left out
-// of this: its presents only mark the widget for the repaint the loop makes once it returns.
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBitmap>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QCursor>
-#include <QElapsedTimer>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QImage>
+#include <QKeySequence>
 #include <QLayout>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
-#include <QPointer>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QSessionManager>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/host/qt/cursor_picture.h"
+#include "platform/host/qt/qt_host_internal.h"
 #include "platform/user/resources_access.h"
 
-// The host's side of one scroll bar. The program's TScrollBar keeps the authoritative range and
-// position; the widget only shows them and reports what the user did.
-struct HostScrollBar {
-    HWND window = nullptr;
-    bool horizontal = false;
-    QPointer<QScrollBar> widget;
-    QRect geometry{0, 0, 1, 1};
-    int low = 0;
-    int high = 100;
-    int position = 0;
-    int line_step = 1;
-    int page_step = 10;
-    // Something was posted since the last end of a scroll action.
-    bool action_pending = false;
-};
+namespace qt_detail {
 
 namespace {
 
@@ -90,7 +61,8 @@ constexpr const char* kClientWindowName = "poltrax-client";
 // alive: longer than any handler of one pointer move or click, far shorter than a ping's wait.
 constexpr qint64 kBusyAfterMs = 20;
 
-// The pixels of area (inside both) from a bitmap into an image of the RGBX format, opaque.
+}  // namespace
+
 void CopyIntoImage(const BitmapObject& from, const RECT& area, QImage& to) {
     for (int y = area.top; y < area.bottom; ++y) {
         const COLORREF* in = from.row(y) + area.left;
@@ -107,6 +79,8 @@ void CopyIntoImage(const BitmapObject& from, const RECT& area, QImage& to) {
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+namespace {
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -131,270 +105,6 @@ QIcon IconImage(const IconResource& picture) {
         }
     }
     return QIcon(QPixmap::fromImage(image));
-}
-
-class QtHost;
-
-// Shows the client surface as it was last presented, and turns the pointer's actions over it
-// into the program's mouse messages.
-class ClientWidget final : public QWidget {
-public:
-    ClientWidget(QtHost& host, QWidget* parent) : QWidget(parent), host_(host) {
-        setMouseTracking(true);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-    QImage shown;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override { Mouse(event, true); }
-    void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-
-private:
-    void Mouse(QMouseEvent* event, bool down);
-    QtHost& host_;
-    // The program heard the press of this button; its release is heard where it is over the
-    // client area.
-    bool heard_left_ = false;
-    bool heard_right_ = false;
-};
-
-class MainWidget final : public QMainWindow {
-public:
-    explicit MainWidget(QtHost& host) : host_(host) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QtHost& host_;
-};
-
-// Sees mouse releases and wheel notches on a scroll bar, after which its action has ended.
-class ScrollEndFilter final : public QObject {
-public:
-    explicit ScrollEndFilter(QtHost& host) : host_(host) {}
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QtHost& host_;
-};
-
-class QtHost final : public Host {
-public:
-    QtHost(int& argc, char** argv);
-    ~QtHost() override;
-
-    void create_main_window(HWND window, const std::string& caption, const RECT& outer,
-                            HMENU menu, HICON icon) override;
-    void show_main_window(int show_state) override;
-    void destroy_main_window() override;
-    RECT client_rect() const override;
-    void present(const BitmapObject& surface, const RECT& changed) override;
-    void set_cursor(HCURSOR cursor) override;
-    int message_box(const std::string& text, const std::string& caption, UINT style) override;
-    bool file_dialog(FileDialogRequest& request) override;
-    bool set_clipboard_image(const BitmapObject& picture) override;
-    HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
-    void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
-    void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
-                        int page_step) override;
-    void destroy_scroll_bar(HostScrollBar* bar) override;
-    int scroll_bar_thickness() const override;
-    bool wait_for_input() override;
-
-    // From the widgets.
-    void ClientResized(int width, int height);
-    void Mouse(UINT message, QPoint at);
-    void Key(WPARAM key) {
-        if (main_ != nullptr) PostMessage(main_, WM_KEYDOWN, key, 0);
-    }
-    bool Captured() const { return main_ != nullptr && GetCapture() == main_; }
-    void menu_item_changed(HMENU menu, int command) override;
-    void CloseRequested() {
-        if (main_ == nullptr) return;
-        // Once the program has agreed to the end of the session, the session manager closing
-        // the window must not ask a second time.
-        if (session_agreed_)
-            PostMessage(main_, WM_ENDSESSION, TRUE, 0);
-        else
-            PostMessage(main_, WM_CLOSE, 0, 0);
-    }
-    void FitFrame();
-    void ScrollActionEnded(QScrollBar* widget);
-    // Wheel turns over the client area, or over one of the bars: whole notches scroll by the
-    // bar's line step. False when no bar takes them.
-    bool Wheel(QWheelEvent* event, const QScrollBar* over = nullptr);
-
-private:
-    void MakeMenuBar(const MenuResource& menu);
-    void AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& items);
-    void MakeScrollBarWidget(HostScrollBar& bar);
-    void ScrollAction(HostScrollBar& bar, int action);
-    QCursor CursorFor(HCURSOR cursor);
-    void SetOverride(bool wait);
-    void KeepAlive();
-
-    std::unique_ptr<QApplication> app_;
-    HWND main_ = nullptr;
-    QPointer<MainWidget> window_;
-    QPointer<ClientWidget> client_;
-    ScrollEndFilter scroll_end_filter_{*this};
-    RECT outer_{};
-    bool frame_fitted_ = false;
-    std::vector<std::unique_ptr<HostScrollBar>> bars_;
-    std::unordered_map<HCURSOR, QCursor> cursors_;
-    HMENU menu_ = nullptr;
-    std::unordered_map<int, QPointer<QAction>> menu_actions_;
-    HCURSOR current_cursor_ = nullptr;
-    bool wait_override_ = false;
-    bool session_agreed_ = false;
-    // Eighths of a degree turned since the last whole notch, vertical and horizontal.
-    int wheel_rest_[2] = {0, 0};
-    // Qt event loops the host runs itself (waiting for input, a modal box or dialog): events
-    // are handled there as usual, and presents from inside them need no help.
-    int own_loops_ = 0;
-    bool keeping_alive_ = false;
-    // User input may have been held back since the host last waited.
-    bool input_held_ = false;
-    // Running since the host last waited for input (or since it was made).
-    QElapsedTimer busy_;
-};
-
-// Counts one of the host's own Qt event loops for as long as it runs.
-class OwnLoop {
-public:
-    explicit OwnLoop(int& depth) : depth_(depth) { ++depth_; }
-    ~OwnLoop() { --depth_; }
-    OwnLoop(const OwnLoop&) = delete;
-    OwnLoop& operator=(const OwnLoop&) = delete;
-
-private:
-    int& depth_;
-};
-
-// ---------------------------------------------------------------------------------------------
-// Widgets
-
-void ClientWidget::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    const QRect area = event->rect();
-    if (shown.isNull()) {
-        painter.fillRect(area, Qt::white);
-        return;
-    }
-    painter.drawImage(area.topLeft(), shown, area);
-    // Where the window is larger than what was last presented (a resize not yet painted by the
-    // program) show white rather than stale screen contents.
-    const QRegion outside = QRegion(area) - QRegion(shown.rect());
-    for (const QRect& r : outside) painter.fillRect(r, Qt::white);
-}
-
-void ClientWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    host_.ClientResized(width(), height());
-}
-
-void ClientWidget::Mouse(QMouseEvent* event, bool down) {
-    UINT message = 0;
-    bool* heard = nullptr;
-    switch (event->button()) {
-        case Qt::LeftButton:
-            message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-            heard = &heard_left_;
-            break;
-        case Qt::RightButton:
-            message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-            heard = &heard_right_;
-            break;
-        default: return;
-    }
-    const QPoint at = event->position().toPoint();
-    if (down) {
-        // A press on a scroll bar is the bar's, also when the bar is disabled (its range
-        // empty) and Qt passes the press on to its parent.
-        *heard = childAt(at) == nullptr;
-        if (!*heard) return;
-    } else {
-        // The program does not capture the pointer: a release reaches it only over its own
-        // client area, and only for a press it heard. Qt hands the release of a press made here
-        // to this widget wherever the pointer is; one outside, or over a scroll bar, is dropped.
-        if (!*heard) return;
-        *heard = false;
-        // A window that captured the pointer hears the release wherever it is.
-        if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
-    }
-    host_.Mouse(message, at);
-}
-
-void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
-    // While a button is held Qt keeps sending moves from outside the widget; the program only
-    // ever hears of moves over its client area. Moves over a scroll bar belong to the bar, as
-    // any control's own mouse messages do, even where Qt passes them on to the parent.
-    const QPoint at = event->position().toPoint();
-    if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
-    host_.Mouse(WM_MOUSEMOVE, at);
-}
-
-void ClientWidget::wheelEvent(QWheelEvent* event) {
-    if (host_.Wheel(event))
-        event->accept();
-    else
-        event->ignore();
-}
-
-void MainWidget::keyPressEvent(QKeyEvent* event) {
-    // Escape is the one key the program hears: it lets go of what a drag holds.
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-        host_.Key(VK_ESCAPE);
-        event->accept();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
-}
-
-void MainWidget::closeEvent(QCloseEvent* event) {
-    // The program decides: it asks its question and destroys the window itself.
-    event->ignore();
-    host_.CloseRequested();
-}
-
-bool MainWidget::event(QEvent* event) {
-    const bool handled = QMainWindow::event(event);
-    switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::WindowStateChange:
-            host_.FitFrame();
-            break;
-        default:
-            break;
-    }
-    return handled;
-}
-
-bool ScrollEndFilter::eventFilter(QObject* watched, QEvent* event) {
-    // A wheel notch over a bar steps it as over the view, one line a notch.
-    if (event->type() == QEvent::Wheel) {
-        auto* bar = qobject_cast<QScrollBar*>(watched);
-        if (bar != nullptr && host_.Wheel(static_cast<QWheelEvent*>(event), bar)) return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Wheel) {
-        auto* bar = qobject_cast<QScrollBar*>(watched);
-        // Queued, so that the bar has handled the release (which finishes a drag) first.
-        if (bar != nullptr)
-            QMetaObject::invokeMethod(
-                bar, [this, bar] { host_.ScrollActionEnded(bar); }, Qt::QueuedConnection);
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -427,6 +137,8 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
         startup_messages->push_back({type, QByteArray(context.file), QByteArray(context.function),
                                      QByteArray(context.category), context.line, text});
 }
+
+}  // namespace
 
 QtHost::QtHost(int& argc, char** argv) {
     busy_.start();
@@ -526,9 +238,11 @@ void QtHost::AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& item
             continue;
         }
         QAction* action = list->addAction(QString::fromUtf8(item.text));
-        const int command = item.command;
+        // Qt shows the first shortcut after the text, in the menu's column for keys.
         if (item.shortcuts != nullptr)
-            action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(item.shortcuts)));
+            action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(item.shortcuts),
+                                                              QKeySequence::PortableText));
+        const int command = item.command;
         QObject::connect(action, &QAction::triggered, action, [this, command] {
             if (main_ != nullptr)
                 PostMessage(main_, WM_COMMAND, static_cast<WPARAM>(command), 0);
@@ -688,107 +402,6 @@ void QtHost::set_cursor(HCURSOR cursor) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Boxes and dialogs
-
-int QtHost::message_box(const std::string& text, const std::string& caption, UINT style) {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (style & 0xF0u) {
-        case MB_ICONHAND: icon = QMessageBox::Critical; break;
-        case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-        case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
-        case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-        default: break;
-    }
-    QMessageBox box(icon, FromUtf8(caption), FromUtf8(text), QMessageBox::NoButton, window_);
-    box.setWindowModality(Qt::ApplicationModal);
-    QPushButton* first = nullptr;
-    QPushButton* second = nullptr;
-    int first_id = IDOK;
-    int second_id = IDOK;
-    switch (style & 0x0Fu) {
-        case MB_YESNO:
-            // With their access letters, as a desktop's own question boxes have them.
-            first = box.addButton(QStringLiteral("&Tak"), QMessageBox::YesRole);
-            second = box.addButton(QStringLiteral("&Nie"), QMessageBox::NoRole);
-            first_id = IDYES;
-            second_id = IDNO;
-            break;
-        case MB_OKCANCEL:
-            first = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            second = box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
-            first_id = IDOK;
-            second_id = IDCANCEL;
-            break;
-        default:
-            first = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            first_id = IDOK;
-            break;
-    }
-    box.setDefaultButton(first);
-    box.setEscapeButton(second != nullptr ? second : first);
-    const OwnLoop loop(own_loops_);
-    box.exec();
-    if (box.clickedButton() == first) return first_id;
-    if (second != nullptr) return second_id;
-    return first_id;
-}
-
-QString QtPattern(const std::string& pattern) {
-    // Qt separates patterns by spaces and takes "*.*" literally (names with a dot only).
-    QStringList parts = FromUtf8(pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (QString& part : parts) {
-        part = part.trimmed();
-        if (part == QLatin1String("*.*")) part = QStringLiteral("*");
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
-bool QtHost::file_dialog(FileDialogRequest& request) {
-    QFileDialog dialog(window_);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    QStringList filters;
-    for (const auto& [description, pattern] : request.filters)
-        filters << FromUtf8(description) + QStringLiteral(" (") + QtPattern(pattern) +
-                       QLatin1Char(')');
-    // The descriptions already name their patterns.
-    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        const int index = request.filter_index;
-        dialog.selectNameFilter(filters[(index >= 1 && index <= filters.size()) ? index - 1 : 0]);
-    }
-    dialog.setDirectory(request.initial_dir.empty() ? QDir::currentPath()
-                                                    : FromUtf8(request.initial_dir));
-    if (request.save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.file_must_exist ? QFileDialog::ExistingFile
-                                                   : QFileDialog::AnyFile);
-    }
-    if (!request.default_extension.empty())
-        dialog.setDefaultSuffix(FromUtf8(request.default_extension));
-    // Offered before the dialog is shown: once it is visible Qt no longer takes a name.
-    if (!request.proposed_name.empty()) dialog.selectFile(FromUtf8(request.proposed_name));
-    const OwnLoop loop(own_loops_);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return false;
-    const QFileInfo file(chosen.first());
-    if (request.path_must_exist && !file.absoluteDir().exists()) return false;
-    request.chosen_path = file.absoluteFilePath().toStdString();
-    // The dialog names the chosen filter by what it shows, the description alone.
-    const QString shown = dialog.selectedNameFilter();
-    for (std::size_t i = 0; i < request.filters.size(); ++i)
-        if (shown == FromUtf8(request.filters[i].first) ||
-            shown == filters[static_cast<qsizetype>(i)])
-            request.filter_index = static_cast<int>(i) + 1;
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Clipboard
 
 bool QtHost::set_clipboard_image(const BitmapObject& picture) {
@@ -804,162 +417,8 @@ bool QtHost::set_clipboard_image(const BitmapObject& picture) {
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Scroll bars
-
-HostScrollBar* QtHost::create_scroll_bar(HWND bar, bool horizontal) {
-    auto made = std::make_unique<HostScrollBar>();
-    made->window = bar;
-    made->horizontal = horizontal;
-    if (client_ != nullptr) MakeScrollBarWidget(*made);
-    bars_.push_back(std::move(made));
-    return bars_.back().get();
-}
-
-void QtHost::MakeScrollBarWidget(HostScrollBar& bar) {
-    if (bar.widget != nullptr) return;
-    auto* widget = new QScrollBar(bar.horizontal ? Qt::Horizontal : Qt::Vertical, client_);
-    // The view moves once, when a drag ends.
-    widget->setTracking(false);
-    widget->setFocusPolicy(Qt::NoFocus);
-    widget->setCursor(Qt::ArrowCursor);
-    // Its own menu would move the thumb behind the program's back.
-    widget->setContextMenuPolicy(Qt::NoContextMenu);
-    widget->installEventFilter(&scroll_end_filter_);
-    HostScrollBar* state = &bar;
-    QObject::connect(widget, &QAbstractSlider::actionTriggered, widget,
-                     [this, state](int action) { ScrollAction(*state, action); });
-    bar.widget = widget;
-    set_scroll_bar(&bar, bar.low, bar.high, bar.position, bar.line_step, bar.page_step);
-    widget->setGeometry(bar.geometry);
-    widget->show();
-}
-
-void QtHost::ScrollAction(HostScrollBar& bar, int action) {
-    int code = -1;
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        // A finished drag (tracking is off) or a wheel notch: the thumb's new place.
-        case QAbstractSlider::SliderMove: code = SB_THUMBPOSITION; break;
-        default: return;
-    }
-    const int position = bar.widget != nullptr ? bar.widget->sliderPosition() : bar.position;
-    PostMessage(bar.window, bar.horizontal ? WM_HSCROLL : WM_VSCROLL, static_cast<WPARAM>(code),
-                position);
-    bar.action_pending = true;
-}
-
-void QtHost::ScrollActionEnded(QScrollBar* widget) {
-    for (auto& bar : bars_) {
-        if (bar->widget != widget) continue;
-        if (!bar->action_pending) return;
-        bar->action_pending = false;
-        PostMessage(bar->window, bar->horizontal ? WM_HSCROLL : WM_VSCROLL, SB_ENDSCROLL,
-                    bar->widget->sliderPosition());
-        return;
-    }
-}
-
-bool QtHost::Wheel(QWheelEvent* event, const QScrollBar* over) {
-    // Over a bar, that bar. Elsewhere, with Shift or a wheel that turns sideways, the
-    // horizontal bar; else the vertical one.
-    const QPoint delta = event->angleDelta();
-    bool horizontal = (event->modifiers() & Qt::ShiftModifier) || delta.x() != 0;
-    const int turned = delta.x() != 0 ? delta.x() : delta.y();
-    HostScrollBar* bar = nullptr;
-    for (auto& b : bars_) {
-        if (over != nullptr ? b->widget == over
-                            : b->horizontal == horizontal && b->widget != nullptr)
-            bar = b.get();
-    }
-    if (bar != nullptr) horizontal = bar->horizontal;
-    // A bar with nothing to scroll takes no clicks on its arrows, nor wheel turns.
-    if (bar == nullptr || bar->high <= bar->low || turned == 0) return false;
-    int& rest = wheel_rest_[horizontal ? 1 : 0];
-    if ((rest < 0) != (turned < 0)) rest = 0;  // turned back: start a new notch
-    rest += turned;
-    constexpr int kNotch = 120;
-    const int notches = rest / kNotch;
-    rest -= notches * kNotch;
-    if (notches == 0) return true;
-    // Each notch is one arrow click: away from the user (a positive turn) up or left.
-    const UINT message = horizontal ? WM_HSCROLL : WM_VSCROLL;
-    const WPARAM code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
-    for (int i = 0; i < std::abs(notches); ++i) {
-        PostMessage(bar->window, message, code, bar->position);
-        PostMessage(bar->window, message, SB_ENDSCROLL, bar->position);
-    }
-    return true;
-}
-
-void QtHost::move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) {
-    if (bar == nullptr) return;
-    bar->geometry = QRect(x, y, std::max(0, width), std::max(0, height));
-    if (bar->widget != nullptr) {
-        bar->widget->setGeometry(bar->geometry);
-        bar->widget->show();
-    }
-}
-
-void QtHost::set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
-                            int page_step) {
-    if (bar == nullptr) return;
-    bar->low = low;
-    bar->high = high;
-    bar->position = position;
-    bar->line_step = line_step;
-    bar->page_step = page_step;
-    QScrollBar* widget = bar->widget;
-    if (widget == nullptr) return;
-    const QSignalBlocker quiet(widget);
-    // An empty or inverted range (the view as large as the canvas) leaves nothing to scroll.
-    widget->setRange(low, std::max(low, high));
-    widget->setEnabled(high > low);
-    widget->setSingleStep(std::max(1, line_step));
-    widget->setPageStep(std::max(1, page_step));
-    widget->setValue(position);
-}
-
-void QtHost::destroy_scroll_bar(HostScrollBar* bar) {
-    auto found = std::find_if(bars_.begin(), bars_.end(),
-                              [bar](const std::unique_ptr<HostScrollBar>& b) {
-                                  return b.get() == bar;
-                              });
-    if (found == bars_.end()) return;
-    delete (*found)->widget.data();
-    bars_.erase(found);
-}
-
-int QtHost::scroll_bar_thickness() const {
-    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Waiting
-
-bool QtHost::wait_for_input() {
-    if (window_ == nullptr) return false;
-    // Sleeps until the desktop has something; the widgets' handlers post it as messages.
-    const OwnLoop loop(own_loops_);
-    // Input held back during a command is already read from the desktop: nothing new may come
-    // to wake the wait for it, so the event loop is woken to deliver it first.
-    if (input_held_) {
-        input_held_ = false;
-        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-            dispatcher->wakeUp();
-    }
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    busy_.start();
-    return window_ != nullptr;
-}
-
-}  // namespace
+}  // namespace qt_detail
 
 std::unique_ptr<Host> MakeQtHost(int& argc, char** argv) {
-    return std::make_unique<QtHost>(argc, argv);
+    return std::make_unique<qt_detail::QtHost>(argc, argv);
 }

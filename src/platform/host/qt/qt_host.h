@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 
 // Makes the one Qt application of the process. argc and argv must outlive the host, since Qt
 // keeps references to them.

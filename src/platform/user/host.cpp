@@ -1,6 +1,6 @@
 // The one host of the process.
 
-#include "platform/host/host.h"
+#include "platform/user/host.h"
 
 #include <cstdio>
 #include <cstdlib>

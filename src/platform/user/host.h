@@ -2,7 +2,8 @@
 // The seam between our window layer and a real desktop (or none). One host serves the whole
 // process; main() chooses it before the program starts. The window layer owns the messages,
 // the client surface and painting; the host only shows the surface, turns the desktop's input
-// into messages, and runs the modal boxes and dialogs.
+// into messages, and runs the modal boxes and dialogs. The window layer calls it, so the
+// interface lives here; the hosts under platform/host implement it.
 
 #include <memory>
 #include <string>
@@ -11,9 +12,12 @@
 
 #include "platform/user/user.h"
 
-// The host's own state of one native scroll bar, opaque to the window layer. Only one host
-// may define it in a program; another host keeps a type of its own and casts its pointers.
-struct HostScrollBar;
+// The host's own state of one native scroll bar, opaque to the window layer: each host keeps a
+// record of its own derived from this one and hands out pointers to it. The host that made a
+// bar owns it; the window layer only passes the pointer back.
+struct HostScrollBar {
+    virtual ~HostScrollBar() = default;
+};
 
 struct FileDialogRequest {
     bool save = false;

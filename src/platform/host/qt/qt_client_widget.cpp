@@ -1,0 +1,114 @@
+// The main window's widgets: the frame with its close box, and the client area, which shows
+// the surface and turns the pointer's actions over it into the program's mouse messages.
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "platform/host/qt/qt_host_internal.h"
+
+namespace qt_detail {
+
+// ---------------------------------------------------------------------------------------------
+// Widgets
+
+void ClientWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    if (shown.isNull()) {
+        painter.fillRect(area, Qt::white);
+        return;
+    }
+    painter.drawImage(area.topLeft(), shown, area);
+    // Where the window is larger than what was last presented (a resize not yet painted by the
+    // program) show white rather than stale screen contents.
+    const QRegion outside = QRegion(area) - QRegion(shown.rect());
+    for (const QRect& r : outside) painter.fillRect(r, Qt::white);
+}
+
+void ClientWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    host_.ClientResized(width(), height());
+}
+
+void ClientWidget::Mouse(QMouseEvent* event, bool down) {
+    UINT message = 0;
+    bool* heard = nullptr;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            heard = &heard_left_;
+            break;
+        case Qt::RightButton:
+            message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            heard = &heard_right_;
+            break;
+        default: return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (down) {
+        // A press on a scroll bar is the bar's, also when the bar is disabled (its range
+        // empty) and Qt passes the press on to its parent.
+        *heard = childAt(at) == nullptr;
+        if (!*heard) return;
+    } else {
+        // The program does not capture the pointer: a release reaches it only over its own
+        // client area, and only for a press it heard. Qt hands the release of a press made here
+        // to this widget wherever the pointer is; one outside, or over a scroll bar, is dropped.
+        if (!*heard) return;
+        *heard = false;
+        // A window that captured the pointer hears the release wherever it is.
+        if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
+    }
+    host_.Mouse(message, at);
+}
+
+void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
+    // While a button is held Qt keeps sending moves from outside the widget; the program only
+    // ever hears of moves over its client area. Moves over a scroll bar belong to the bar, as
+    // any control's own mouse messages do, even where Qt passes them on to the parent.
+    const QPoint at = event->position().toPoint();
+    if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
+    host_.Mouse(WM_MOUSEMOVE, at);
+}
+
+void ClientWidget::wheelEvent(QWheelEvent* event) {
+    if (host_.Wheel(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWidget::keyPressEvent(QKeyEvent* event) {
+    // Escape is the one key the program hears: it lets go of what a drag holds.
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        host_.Key(VK_ESCAPE);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWidget::closeEvent(QCloseEvent* event) {
+    // The program decides: it asks its question and destroys the window itself.
+    event->ignore();
+    host_.CloseRequested();
+}
+
+bool MainWidget::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowStateChange:
+            host_.FitFrame();
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+}  // namespace qt_detail

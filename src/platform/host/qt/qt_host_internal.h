@@ -1,0 +1,198 @@
+#pragma once
+// The parts of the Qt host shared by its files: the host object, the widgets that show the
+// main window and take the user's input, and the host's record of a scroll bar. The host is
+// split by what it serves: qt_host.cpp (the host core: starting Qt, the main window, presents,
+// cursors, the clipboard), qt_client_widget.cpp, qt_scroll_bars.cpp, qt_dialogs.cpp and
+// qt_waiting.cpp.
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QAction>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/host/qt/qt_host.h"
+#include "platform/user/resources_access.h"
+
+namespace qt_detail {
+
+// The host's side of one scroll bar. The program's TScrollBar keeps the authoritative range and
+// position; the widget only shows them and reports what the user did.
+struct QtScrollBar final : HostScrollBar {
+    HWND window = nullptr;
+    bool horizontal = false;
+    QPointer<QScrollBar> widget;
+    QRect geometry{0, 0, 1, 1};
+    int low = 0;
+    int high = 100;
+    int position = 0;
+    int line_step = 1;
+    int page_step = 10;
+    // Something was posted since the last end of a scroll action.
+    bool action_pending = false;
+};
+
+// The pixels of area (inside both) from a bitmap into an image of the RGBX format, opaque.
+void CopyIntoImage(const BitmapObject& from, const RECT& area, QImage& to);
+QString FromUtf8(const std::string& text);
+
+class QtHost;
+
+// Shows the client surface as it was last presented, and turns the pointer's actions over it
+// into the program's mouse messages.
+class ClientWidget final : public QWidget {
+public:
+    ClientWidget(QtHost& host, QWidget* parent) : QWidget(parent), host_(host) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+    QImage shown;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override { Mouse(event, true); }
+    void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void Mouse(QMouseEvent* event, bool down);
+    QtHost& host_;
+    // The program heard the press of this button; its release is heard where it is over the
+    // client area.
+    bool heard_left_ = false;
+    bool heard_right_ = false;
+};
+
+class MainWidget final : public QMainWindow {
+public:
+    explicit MainWidget(QtHost& host) : host_(host) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QtHost& host_;
+};
+
+// Sees mouse releases and wheel notches on a scroll bar, after which its action has ended.
+class ScrollEndFilter final : public QObject {
+public:
+    explicit ScrollEndFilter(QtHost& host) : host_(host) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QtHost& host_;
+};
+
+class QtHost final : public Host {
+public:
+    QtHost(int& argc, char** argv);
+    ~QtHost() override;
+
+    void create_main_window(HWND window, const std::string& caption, const RECT& outer,
+                            HMENU menu, HICON icon) override;
+    void show_main_window(int show_state) override;
+    void destroy_main_window() override;
+    RECT client_rect() const override;
+    void present(const BitmapObject& surface, const RECT& changed) override;
+    void set_cursor(HCURSOR cursor) override;
+    int message_box(const std::string& text, const std::string& caption, UINT style) override;
+    bool file_dialog(FileDialogRequest& request) override;
+    bool set_clipboard_image(const BitmapObject& picture) override;
+    HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
+    void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
+    void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
+                        int page_step) override;
+    void destroy_scroll_bar(HostScrollBar* bar) override;
+    int scroll_bar_thickness() const override;
+    bool wait_for_input() override;
+
+    // From the widgets.
+    void ClientResized(int width, int height);
+    void Mouse(UINT message, QPoint at);
+    void Key(WPARAM key) {
+        if (main_ != nullptr) PostMessage(main_, WM_KEYDOWN, key, 0);
+    }
+    bool Captured() const { return main_ != nullptr && GetCapture() == main_; }
+    void menu_item_changed(HMENU menu, int command) override;
+    void CloseRequested() {
+        if (main_ == nullptr) return;
+        // Once the program has agreed to the end of the session, the session manager closing
+        // the window must not ask a second time.
+        if (session_agreed_)
+            PostMessage(main_, WM_ENDSESSION, TRUE, 0);
+        else
+            PostMessage(main_, WM_CLOSE, 0, 0);
+    }
+    void FitFrame();
+    void ScrollActionEnded(QScrollBar* widget);
+    // Wheel turns over the client area, or over one of the bars: whole notches scroll by the
+    // bar's line step. False when no bar takes them.
+    bool Wheel(QWheelEvent* event, const QScrollBar* over = nullptr);
+
+private:
+    void MakeMenuBar(const MenuResource& menu);
+    void AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& items);
+    void MakeScrollBarWidget(QtScrollBar& bar);
+    void ScrollAction(QtScrollBar& bar, int action);
+    QCursor CursorFor(HCURSOR cursor);
+    void SetOverride(bool wait);
+    void KeepAlive();
+
+    std::unique_ptr<QApplication> app_;
+    HWND main_ = nullptr;
+    QPointer<MainWidget> window_;
+    QPointer<ClientWidget> client_;
+    ScrollEndFilter scroll_end_filter_{*this};
+    RECT outer_{};
+    bool frame_fitted_ = false;
+    std::vector<std::unique_ptr<QtScrollBar>> bars_;
+    std::unordered_map<HCURSOR, QCursor> cursors_;
+    HMENU menu_ = nullptr;
+    std::unordered_map<int, QPointer<QAction>> menu_actions_;
+    HCURSOR current_cursor_ = nullptr;
+    bool wait_override_ = false;
+    bool session_agreed_ = false;
+    // Eighths of a degree turned since the last whole notch, vertical and horizontal.
+    int wheel_rest_[2] = {0, 0};
+    // Qt event loops the host runs itself (waiting for input, a modal box or dialog): events
+    // are handled there as usual, and presents from inside them need no help.
+    int own_loops_ = 0;
+    bool keeping_alive_ = false;
+    // User input may have been held back since the host last waited.
+    bool input_held_ = false;
+    // Running since the host last waited for input (or since it was made).
+    QElapsedTimer busy_;
+};
+
+// Counts one of the host's own Qt event loops for as long as it runs.
+class OwnLoop {
+public:
+    explicit OwnLoop(int& depth) : depth_(depth) { ++depth_; }
+    ~OwnLoop() { --depth_; }
+    OwnLoop(const OwnLoop&) = delete;
+    OwnLoop& operator=(const OwnLoop&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace qt_detail
