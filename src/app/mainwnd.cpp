@@ -53,6 +53,9 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_REDO), &TMainWnd::CMRedo},
     {ResponseKey::Command(CM_SCENELOAD), &TMainWnd::CMSceneLoad},
     {ResponseKey::Command(CM_SCENESAVE), &TMainWnd::CMSceneSave},
+    {ResponseKey::Command(CM_EXAMPLE_FIRST), &TMainWnd::CMExample},
+    {ResponseKey::Command(CM_EXAMPLE_FIRST + 1), &TMainWnd::CMExample},
+    {ResponseKey::Command(CM_EXAMPLE_FIRST + 2), &TMainWnd::CMExample},
 };
 
 bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {

@@ -109,6 +109,7 @@ public:
     void CMRedo(RTMessage msg);
     void CMSceneLoad(RTMessage msg);
     void CMSceneSave(RTMessage msg);
+    void CMExample(RTMessage msg);
     void WMLButtonUp(RTMessage msg);
     void WMKeyDown(RTMessage msg);
     // Records a step after the steps done (dropping those that could be redone) and plays it.
@@ -123,8 +124,9 @@ public:
     // Plays the scene's steps after the steps done; the message box names the file and line
     // of a fault, and then nothing changes. Returns 1 when the scene was played.
     int SceneLoad(std::istream& file, const std::string& name, bool fresh);
-    // Reads the scene file and plays it afresh; what keeps it from being read is told.
-    void SceneFileLoad(const std::string& name);
+    // Reads the scene file and plays it (afresh, or after the steps done as if its actions
+    // stood there); what keeps it from being read is told.
+    void SceneFileLoad(const std::string& name, bool fresh = true);
     // The name of the scene or charge file last loaded or saved, empty before the first.
     const std::string& LastFileName() const { return last_file_; }
     // A kind of step added beside the built-in ones: its scene word, numbers and name, and

@@ -304,7 +304,6 @@ void TMainWnd::StampStep() {
 }
 
 void TMainWnd::BeginDrag(int x, int y) {
-    if (x <= PANEL_WIDTH) return;  // no disc is seen under the panel
     const int cx = x - PANEL_WIDTH + ScrollX;
     const int cy = y + ScrollY;
     const ChargeTable table = history_.TableAfter(history_.position());

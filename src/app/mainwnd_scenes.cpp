@@ -2,10 +2,13 @@
 // scenes of the Plik menu.
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "app/mainwnd.h"
+#include "app/winmain.h"
 #include "files/file_dialog.h"
 #include "files/file_messages.h"
 #include "base/bounded_read.h"
@@ -31,6 +34,13 @@ struct SceneDialog {
         FillFileDialog(owner, dialog, file, sizeof file, title, sizeof title, filter,
                        kSceneFilter, sizeof filter);
     }
+};
+
+// The example scenes of Plik -> Przyklady, by command from CM_EXAMPLE_FIRST on.
+constexpr const char* kExampleScenes[] = {
+    "dipole-lesson.pxs",
+    "capacitor-lesson.pxs",
+    "moved-charge.pxs",
 };
 
 void Tell(HWND owner, const std::string& text, const char* caption) {
@@ -72,7 +82,7 @@ void TMainWnd::CMSceneLoad(RTMessage) {
     SceneFileLoad(d.file);
 }
 
-void TMainWnd::SceneFileLoad(const std::string& name) {
+void TMainWnd::SceneFileLoad(const std::string& name, bool fresh) {
     // Read whole first, with a bound: a scene is a few lines a step.
     poltrax::Result<std::string> bytes = poltrax::ReadFileBounded(name, kSceneFileLimit);
     if (!bytes) {
@@ -86,7 +96,7 @@ void TMainWnd::SceneFileLoad(const std::string& name) {
         return;
     }
     std::istringstream in(std::move(*bytes));
-    SceneLoad(in, name, true);
+    SceneLoad(in, name, fresh);
 }
 
 void TMainWnd::CMSceneSave(RTMessage) {
@@ -109,4 +119,25 @@ void TMainWnd::CMSceneSave(RTMessage) {
     } else {
         last_file_ = name;
     }
+}
+
+void TMainWnd::CMExample(RTMessage msg) {
+    const int k = static_cast<int>(msg.WParam) - CM_EXAMPLE_FIRST;
+    if (k < 0 || k >= static_cast<int>(std::size(kExampleScenes))) return;
+    // Where the pictures are found: the examples are installed beside them.
+    std::string found;
+    for (const std::filesystem::path& folder : PictureFolders()) {
+        std::error_code error;
+        const std::filesystem::path file = folder / "examples" / kExampleScenes[k];
+        if (std::filesystem::is_regular_file(file, error)) {
+            found = file.string();
+            break;
+        }
+    }
+    if (found.empty()) {
+        Tell(HWindow, std::string("Nie można znaleźć przykładu ") + kExampleScenes[k] + ".",
+             kFileErrorCaption);
+        return;
+    }
+    SceneFileLoad(found, true);
 }

@@ -200,13 +200,15 @@ int RunCommandLine(int argc, char** argv) {
     // put in place with the pictures once every action has run.
     std::vector<std::pair<std::string, OutputTarget>> saves;
     for (const PlannedAction& step : request.steps) {
-        if (std::string_view(step.action->option) != "--save") continue;
+        const std::string_view saving = step.action->option;
+        if (saving != "--save" && saving != "--save-scene") continue;
         Result<OutputTarget> target = ResolveOutput(step.arguments.path);
         if (!target) return Refuse(target.failure().text());
         for (auto [option, picture] : {std::pair("-o", &canvas_target),
                                        std::pair("--window", &window_target)})
             if (!picture->given.empty() && SameOutput(*picture, *target))
-                return Refuse(std::string(option) + " and --save name the same file " +
+                return Refuse(std::string(option) + " and " + std::string(saving) +
+                              " name the same file " +
                               Shown(step.arguments.path));
         saves.emplace_back(step.arguments.path, std::move(*target));
     }

@@ -219,6 +219,17 @@ bool RenderHost::click_canvas(int x, int y) {
     return true;
 }
 
+bool RenderHost::drag_canvas(int x0, int y0, int x1, int y1) {
+    const std::optional<POINT> from = client_point(x0, y0, "the drag");
+    if (!from) return false;
+    pointer_ = client_point(x1, y1, "the drag");
+    if (!pointer_) return false;
+    mouse(WM_LBUTTONDOWN, from->x, from->y);
+    move_mouse(pointer_->x, pointer_->y);
+    mouse(WM_LBUTTONUP, pointer_->x, pointer_->y);
+    return true;
+}
+
 bool RenderHost::move_canvas(int x, int y) {
     pointer_ = client_point(x, y, "the pointer");
     if (!pointer_) return false;

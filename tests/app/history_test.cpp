@@ -384,3 +384,24 @@ TEST_F(HistoryTest, AThousandStepsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HistoryTest, EveryExampleSceneOpensFromTheMenuAsALoadedSceneWould) {
+    // The build keeps the examples beside the program, as the install does beside its
+    // pictures; the folder the program runs in is looked in first.
+    const fs::path was = fs::current_path();
+    fs::current_path(POLTRAX_BINARY_DIR);
+    for (int command = CM_EXAMPLE_FIRST; command < CM_EXAMPLE_FIRST + 3; ++command) {
+        SCOPED_TRACE(command);
+        const std::size_t boxes = host.message_boxes().size();
+        Command(command);
+        EXPECT_EQ(host.message_boxes().size(), boxes);
+        EXPECT_GT(w->NQ, 0);
+        EXPECT_NE(w->LastFileName().find("examples/"), std::string::npos);
+        EXPECT_TRUE(UndoEnabled());
+    }
+    fs::current_path(was);
+}
+
+}  // namespace
