@@ -49,6 +49,7 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
     {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
     {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
+    {ResponseKey::Command(CM_PLACECHARGE), &TMainWnd::CMPlaceCharge},
     {ResponseKey::Command(CM_UNDO), &TMainWnd::CMUndo},
     {ResponseKey::Command(CM_REDO), &TMainWnd::CMRedo},
     {ResponseKey::Command(CM_SCENELOAD), &TMainWnd::CMSceneLoad},
@@ -124,6 +125,7 @@ void TMainWnd::SetupWindow() {
     ScrollY = 150;
     NQ = 0;
     UpdateEditMenu();
+    ShowStatus();
 }
 
 BOOL TMainWnd::CanClose() {

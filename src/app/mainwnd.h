@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "app/place_charge.h"
 #include "field/canvas.h"
 #include "field/ladunek.h"
+#include "field/potential_map.h"
+#include "field/probe.h"
 #include "history/history.h"
 #include "panel/display.h"
 #include "platform/owl/owl.h"
+#include "platform/user/beside_client.h"
 
 constexpr int PANEL_WIDTH = 100;
 
@@ -53,13 +57,23 @@ constexpr int CM_FILESAVE = 303;
 constexpr int CM_SAVEPICTURE = 304;
 constexpr int CM_COPYPICTURE = 305;
 constexpr int CM_TESTCHARGE = 400;
-constexpr int CM_MOVETOOL = 401;      // the tool that takes a charge and moves it
-constexpr int CM_UNDO = 500;
-constexpr int CM_REDO = 501;
-constexpr int CM_SCENELOAD = 306;
+// The commands beyond the first menu, one list so that no two share a number; the menu
+// resource gives each item the number named here.
+constexpr int CM_PLACECHARGE = 112;       // Ładunek: a charge at a point typed into a dialog
+constexpr int CM_FIELDARROWS = 204;       // Pole: arrows of the field on a lattice
+constexpr int CM_SINGLEFIELDLINES = 205;  // Pole: field lines, each drawn once
+constexpr int CM_SCENELOAD = 306;         // Plik: scenes (the whole history)
 constexpr int CM_SCENESAVE = 307;
-constexpr int CM_EXAMPLE_FIRST = 320;  // Plik -> Przyklady: one command a scene
+constexpr int CM_PRINTPICTURE = 308;      // Plik: printing the picture
+constexpr int CM_EXAMPLE_FIRST = 320;     // Plik -> Przykłady: one command a scene
 constexpr int CM_EXAMPLE_LAST = 339;
+constexpr int CM_MOVETOOL = 401;          // Ładunek: the tool that takes a charge and moves it
+constexpr int CM_UNDO = 500;              // Edycja
+constexpr int CM_REDO = 501;
+constexpr int CM_ZOOM_FIRST = 600;        // Widok: 1x, 2x, 3x: 600..602
+constexpr int CM_ZOOM_LAST = 602;
+constexpr int CM_ZOOMIN = 603;
+constexpr int CM_ZOOMOUT = 604;
 
 // Child ids of the scroll bars.
 constexpr int ID_HSCROLL = 100;
@@ -101,6 +115,10 @@ public:
     void CMCopyPicture(RTMessage msg);
     void CMFileLoad(RTMessage msg);
     void CMFileSave(RTMessage msg);
+    // Escape takes the reference point away.
+    void WMKeyDown(RTMessage msg);
+    // Asks for a point and a charge and places it as a click there with the charge tool would.
+    void CMPlaceCharge(RTMessage msg);
 
     // The picture as a history (mainwnd_history.cpp). Every action that changes the table or
     // the canvas is a step: recorded, then played by the operations above; undo, redo, a
@@ -111,12 +129,11 @@ public:
     void CMSceneSave(RTMessage msg);
     void CMExample(RTMessage msg);
     void WMLButtonUp(RTMessage msg);
-    void WMKeyDown(RTMessage msg);
     // Records a step after the steps done (dropping those that could be redone) and plays it.
     void RecordStep(Action step);
-    // A charge of NewQ at a canvas point, as the charge tool's click places it: one step. Warns
-    // instead, changing nothing, when the table is full.
-    void PlaceCharge(int canvas_x, int canvas_y);
+    // A charge of q at a canvas point, as the charge tool's click places it: one step of the
+    // history. Warns instead, changing nothing, when the table is full.
+    void RecordCharge(int canvas_x, int canvas_y, int q);
     const History& Steps() const { return history_; }
     // Makes the table and the canvas again from the steps done; from_start leaves the kept
     // pictures aside and plays every step.
@@ -159,6 +176,21 @@ public:
     void StampArrow();
     // Traces the field line through the client point, both ways, in green into the canvas.
     void DrawELine(float x, float y);
+    // What a left click at the client point does with the current tool.
+    void ToolClick(int x, int y);
+    // Places a charge of q under the client point, or warns when the table is full.
+    void PlaceCharge(int x, int y, std::int16_t q);
+    // The probe's readings at a canvas point, as its readouts show them.
+    ProbeReading ProbeAt(int cx, int cy);
+
+    // The status line below the client area, for the pointer over canvas point (cx, cy), or
+    // with the pointer off the view when pointer is false; and all its text on one line.
+    StatusLine StatusLineFor(bool pointer, int cx, int cy);
+    std::string StatusText(int cx, int cy);
+    // Sets the reference point of the status line's distance and potential difference at a
+    // canvas point, or takes it away.
+    void SetReference(int cx, int cy);
+    void RemoveReference();
 
     display Disp[READOUT_COUNT];  // x, y, V, E, Ex, Ey, progress (READOUT_*)
     std::int16_t Tool;            // one of TOOL_*
@@ -175,6 +207,17 @@ public:
     TScrollBar* VScroll;          // child 101
     HDC MemDC;                    // the canvas context; MemBitmap stays selected in it
     HBITMAP MemBitmap;            // the canvas, 800 x 800
+
+    // Beside the panel's readouts, shown by the host around the client area: the status line,
+    // the reference point (a canvas point, marked over the view by the host, never drawn), and
+    // the scale of the potential map on the canvas, until the canvas is cleared.
+    bool PointerOverView = false;
+    std::int16_t PointerCX = 0, PointerCY = 0;
+    bool HasReference = false;
+    std::int16_t ReferenceX = 0, ReferenceY = 0;
+    bool HasMapScale = false;
+    MapScale ShownMapScale{};
+    PlaceChargeFields PlaceFields;  // what the placing dialog showed last
 
 protected:
     void GetWindowClass(WNDCLASS& window_class) override;
@@ -207,6 +250,8 @@ private:
     void DragMove(RTMessage msg);
     void DragTo(int x, int y);
     void EndDrag(bool keep, int x, int y);
+    // Puts a dragged charge back; false when none is held.
+    bool EscapeDrag();
 
     History history_;
     std::string last_file_;
@@ -218,4 +263,9 @@ private:
         TableCharge taken;              // as it was when taken
         Action step;
     } drag_;
+    bool OverView(int x, int y) const;
+    void ModifiedClick(int x, int y, WPARAM keys);
+    void ShowStatus();
+    void ShowReferenceMark();
+    void ForgetMapScale();
 };

@@ -65,14 +65,10 @@ void TMainWnd::RegisterStepKind(const ActionType& type,
 
 void TMainWnd::PlayStep(const Action& s) {
     switch (s.kind) {
-        case ActionKind::Charge: {
+        case ActionKind::Charge:
             // As the charge tool's click at the client point over it.
-            const std::int16_t new_q = NewQ;
-            NewQ = poltrax::low16(s.q);
-            InsertQ(s.x - ScrollX + PANEL_WIDTH, s.y - ScrollY);
-            NewQ = new_q;
+            PlaceCharge(s.x - ScrollX + PANEL_WIDTH, s.y - ScrollY, poltrax::low16(s.q));
             break;
-        }
         case ActionKind::Equipotential:
             DrawVLine(s.x - ScrollX + PANEL_WIDTH, s.y - ScrollY);
             break;
@@ -141,15 +137,15 @@ void TMainWnd::AfterStep() {
     UpdateEditMenu();
 }
 
-void TMainWnd::PlaceCharge(int canvas_x, int canvas_y) {
+void TMainWnd::RecordCharge(int canvas_x, int canvas_y, int q) {
     if (NQ >= MAX_CHARGES) {
         // The warning of a click on a full table, and nothing else.
-        InsertQ(canvas_x - ScrollX + PANEL_WIDTH, canvas_y - ScrollY);
+        PlaceCharge(canvas_x - ScrollX + PANEL_WIDTH, canvas_y - ScrollY, poltrax::low16(q));
         return;
     }
     Action a = Action::Point(ActionKind::Charge, poltrax::low16(canvas_x),
                              poltrax::low16(canvas_y));
-    a.q = NewQ;
+    a.q = poltrax::low16(q);
     RecordStep(std::move(a));
 }
 
@@ -253,8 +249,10 @@ void TMainWnd::WMLButtonUp(RTMessage msg) {
     EndDrag(true, x - PANEL_WIDTH + ScrollX, y + ScrollY);
 }
 
-void TMainWnd::WMKeyDown(RTMessage msg) {
-    if (msg.WParam == VK_ESCAPE && drag_.active) EndDrag(false, 0, 0);
+bool TMainWnd::EscapeDrag() {
+    if (!drag_.active) return false;
+    EndDrag(false, 0, 0);
+    return true;
 }
 
 void TMainWnd::DragTo(int x, int y) {

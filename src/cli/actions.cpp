@@ -56,15 +56,20 @@ Result<> ParseFile(std::string_view text, ActionArguments& out) {
 // The user chooses the charge from the menu and clicks; a charge the menu does not offer is
 // given to the window's NewQ after the +1 command has chosen the tool.
 bool PlayCharge(ActionTarget& target, const ActionArguments& a) {
-    int q = a.numbers[2];
-    int command = ChargeCommand(q);
-    target.command(command != 0 ? command : kChargePlus1);
-    if (command == 0) target.window().NewQ = static_cast<std::int16_t>(q);
+    const int q = a.numbers[2];
+    const int command = ChargeCommand(q);
+    if (command != 0) {
+        target.choose_menu_command(command);
+    } else {
+        target.choose_menu_command(kChargePlus1, [q](TMainWnd& w) {
+            w.NewQ = static_cast<std::int16_t>(q);
+        });
+    }
     return target.click_canvas(a.numbers[0], a.numbers[1]);
 }
 
 bool PlayEquipotential(ActionTarget& target, const ActionArguments& a) {
-    target.command(CM_VLINES);
+    target.choose_menu_command(CM_VLINES);
     return target.click_canvas(a.numbers[0], a.numbers[1]);
 }
 
@@ -80,6 +85,16 @@ bool PlayProbe(ActionTarget& target, const ActionArguments& a) {
     return true;
 }
 
+bool PlayReference(ActionTarget& target, const ActionArguments& a) {
+    return target.shift_click_canvas(a.numbers[0], a.numbers[1]);
+}
+
+// The status line's text for the pointer over the point, reference and map scale included.
+bool PlayStatus(ActionTarget& target, const ActionArguments& a) {
+    target.print(target.window().StatusText(a.numbers[0], a.numbers[1]));
+    return true;
+}
+
 bool PlayMove(ActionTarget& target, const ActionArguments& a) {
     return target.move_canvas(a.numbers[0], a.numbers[1]);
 }
@@ -91,20 +106,20 @@ bool PlayStamp(ActionTarget& target, const ActionArguments&) { return target.cli
 template <int Command>
 bool PlayFileCommand(ActionTarget& target, const ActionArguments& a) {
     target.choose_file(a.path);
-    target.command(Command);
+    target.choose_menu_command(Command);
     return true;
 }
 
 // The field-line tool, then a click: its integer client point becomes the line's float start.
 bool PlayFieldLine(ActionTarget& target, const ActionArguments& a) {
-    target.command(CM_ELINES);
+    target.choose_menu_command(CM_ELINES);
     return target.click_canvas(a.numbers[0], a.numbers[1]);
 }
 
 // The move tool, then its press on the charge at the first point, a move and the release at
 // the second.
 bool PlayDrag(ActionTarget& target, const ActionArguments& a) {
-    target.command(CM_MOVETOOL);
+    target.choose_menu_command(CM_MOVETOOL);
     return target.drag_canvas(a.numbers[0], a.numbers[1], a.numbers[2], a.numbers[3]);
 }
 
@@ -117,7 +132,7 @@ bool PlayScene(ActionTarget& target, const ActionArguments& a) {
 
 template <int Command>
 bool PlayCommand(ActionTarget& target, const ActionArguments&) {
-    target.command(Command);
+    target.choose_menu_command(Command);
     return true;
 }
 
@@ -143,6 +158,12 @@ const std::vector<ActionEntry>& Actions() {
         {"--probe", "X,Y",
          "probe with the right button at (X, Y): print V, E, Ex and Ey",
          ParsePoint, PlayProbe},
+        {"--reference", "X,Y",
+         "Shift+click at (X, Y): set the reference point there, or take it away when it is there",
+         ParsePoint, PlayReference},
+        {"--status", "X,Y",
+         "print the status line for the pointer at (X, Y): point, field, reference, map scale",
+         ParsePoint, PlayStatus},
         {"--test-charge", nullptr, "choose the test charge, whose arrow follows the pointer",
          nullptr, PlayCommand<CM_TESTCHARGE>},
         {"--move", "X,Y", "move the pointer to (X, Y)", ParsePoint, PlayMove},

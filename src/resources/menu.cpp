@@ -46,6 +46,8 @@ const MenuResource& MainMenuResource() {
                  {"Usuń &wszystkie ładunki", 110},
                  {"Usuń &ostatni ładunek", 111},
                  {"", 0},
+                 {"Wstaw ładunek w &punkcie...", 112},
+                 {"", 0},
                  {"&Przesuń ładunek", 401},
              }},
             {"P&ole",

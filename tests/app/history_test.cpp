@@ -361,7 +361,7 @@ TEST_F(HistoryTest, AThousandStepsBack) {
     std::vector<State> seen;
     for (int k = 0; k < 1000; ++k) {
         if (k % 2 == 0)
-            w->PlaceCharge(200 + k % 400, 300);
+            w->RecordCharge(200 + k % 400, 300, 1);
         else
             Command(CM_REMOVELASTQ);
         if (k % 250 == 0) seen.push_back(Now());

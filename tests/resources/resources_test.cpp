@@ -128,6 +128,8 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"Usuń &wszystkie ładunki", 110},
           {"Usuń &ostatni ładunek", 111},
           {"", 0},
+          {"Wstaw ładunek w &punkcie...", 112},
+          {"", 0},
           {"&Przesuń ładunek", 401}}},
         {"P&ole",
          {{"Linie &ekwipotencjalne", 200},
