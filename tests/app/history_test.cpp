@@ -372,13 +372,13 @@ TEST_F(HistoryTest, AThousandStepsBack) {
     // once with the place they lead to.
     for (int k = 3; k >= 0; --k) {
         const int back = k == 3 ? 250 - 1 : 250;
-        for (int i = 0; i < back; ++i) host.command(CM_UNDO);
+        for (int i = 0; i < back; ++i) host.post_command(CM_UNDO);
         host.pump();
         EXPECT_TRUE(Now() == seen[static_cast<std::size_t>(k)]) << k;
     }
     Command(CM_UNDO);
     EXPECT_FALSE(UndoEnabled());
-    for (int k = 0; k < 1000; ++k) host.command(CM_REDO);
+    for (int k = 0; k < 1000; ++k) host.post_command(CM_REDO);
     host.pump();
     EXPECT_TRUE(Now() == end);
 }
