@@ -48,7 +48,7 @@ const MenuResource& MainMenuResource() {
                  {"", 0},
                  {"Wstaw ładunek w &punkcie...", 112},
                  {"", 0},
-                 {"&Przesuń ładunek", 401},
+                 {"Prze&suń ładunek", 401},
              }},
             {"P&ole",
              {

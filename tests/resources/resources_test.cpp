@@ -130,7 +130,7 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"", 0},
           {"Wstaw ładunek w &punkcie...", 112},
           {"", 0},
-          {"&Przesuń ładunek", 401}}},
+          {"Prze&suń ładunek", 401}}},
         {"P&ole",
          {{"Linie &ekwipotencjalne", 200},
           {"Linie &sił pola", 202},
