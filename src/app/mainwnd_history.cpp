@@ -8,6 +8,7 @@
 #include "app/arrow.h"
 #include "app/cursors.h"
 #include "app/mainwnd.h"
+#include "base/i18n.h"
 #include "base/numbers.h"
 #include "field/arrow_geometry.h"
 #include "field/field_forms.h"
@@ -231,10 +232,12 @@ void TMainWnd::UpdateEditMenu() {
     if (menu == nullptr) return;
     const Action* undo = history_.UndoStep();
     const Action* redo = history_.RedoStep();
-    SetMenuItemText(menu, CM_UNDO,
-                    undo ? ("&Cofnij: " + ActionName(*undo)).c_str() : "&Cofnij");
-    SetMenuItemText(menu, CM_REDO,
-                    redo ? ("&Ponów: " + ActionName(*redo)).c_str() : "&Ponów");
+    // TRANSLATORS: Edycja -> Cofnij naming the step it takes back, "&Undo: equipotential line".
+    const std::string undo_text = undo ? Fill(Tr("&Cofnij: %1"), ActionName(*undo)) : Tr("&Cofnij");
+    // TRANSLATORS: Edycja -> Ponów naming the step it does again.
+    const std::string redo_text = redo ? Fill(Tr("&Ponów: %1"), ActionName(*redo)) : Tr("&Ponów");
+    SetMenuItemText(menu, CM_UNDO, undo_text.c_str());
+    SetMenuItemText(menu, CM_REDO, redo_text.c_str());
     EnableMenuItem(menu, CM_UNDO, undo ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, CM_REDO, redo ? MF_ENABLED : MF_GRAYED);
 }

@@ -1,6 +1,7 @@
 // Scenes: the whole history saved as a text file and played again from one, and the example
 // scenes of the Plik menu.
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -9,6 +10,7 @@
 
 #include "app/mainwnd.h"
 #include "app/winmain.h"
+#include "base/i18n.h"
 #include "files/file_dialog.h"
 #include "files/file_messages.h"
 #include "base/bounded_read.h"
@@ -20,19 +22,22 @@ namespace {
 // The most a scene file may hold: ten thousand steps of a long line each, and room to spare.
 constexpr std::size_t kSceneFileLimit = 16u << 20;
 
-constexpr char kSceneFilter[] = "Sceny(*.pxs)|*.pxs|Wszystkie zbiory(*.*)|*.*|";
+// Pairs of description and pattern, "|" standing for the zero bytes between them.
+constexpr const char* kSceneFilter = TrNoop("Sceny(*.pxs)|*.pxs|Wszystkie zbiory(*.*)|*.*|");
 
 struct SceneDialog {
     char file[4096];
     char title[256];
-    char filter[sizeof kSceneFilter];
+    std::vector<char> filter;
     OPENFILENAME dialog;
 
     explicit SceneDialog(HWND owner) {
         file[0] = '\0';
         title[0] = '\0';
-        FillFileDialog(owner, dialog, file, sizeof file, title, sizeof title, filter,
-                       kSceneFilter, sizeof filter);
+        const char* text = Tr(kSceneFilter);
+        filter.resize(std::strlen(text) + 1);
+        FillFileDialog(owner, dialog, file, sizeof file, title, sizeof title, filter.data(),
+                       text, filter.size());
     }
 };
 
@@ -62,9 +67,10 @@ int TMainWnd::SceneLoad(std::istream& file, const std::string& name, bool fresh)
     }
     const SceneContents scene = ReadScene(file, start);
     if (scene.error) {
-        Tell(HWindow, "Nie można wczytać sceny z pliku\n" + name + "\n" +
-                          SceneErrorText(*scene.error, true),
-             kFileErrorCaption);
+        Tell(HWindow,
+             Fill(Tr("Nie można wczytać sceny z pliku\n%1\n%2"), name,
+                  SceneErrorText(*scene.error, true)),
+             FileErrorCaption());
         return 0;
     }
     if (fresh) history_.Push(Action::Command(ActionKind::RemoveAll));
@@ -88,11 +94,11 @@ void TMainWnd::SceneFileLoad(const std::string& name, bool fresh) {
     if (!bytes) {
         const poltrax::Failure& failure = bytes.failure();
         if (failure.reason == poltrax::kTooLarge)
-            Tell(HWindow, TooLargeFailure(name, kSceneFileLimit), kFileErrorCaption);
+            Tell(HWindow, TooLargeFailure(name, kSceneFileLimit), FileErrorCaption());
         else if (failure.step == poltrax::kStepOpen)
-            Tell(HWindow, OpenFailure(name, failure.error), kFileErrorCaption);
+            Tell(HWindow, OpenFailure(name, failure.error), FileErrorCaption());
         else
-            Tell(HWindow, ReadFailure(name, failure.error), kFileErrorCaption);
+            Tell(HWindow, ReadFailure(name, failure.error), FileErrorCaption());
         return;
     }
     std::istringstream in(std::move(*bytes));
@@ -101,7 +107,8 @@ void TMainWnd::SceneFileLoad(const std::string& name, bool fresh) {
 
 void TMainWnd::CMSceneSave(RTMessage) {
     SceneDialog d(HWindow);
-    std::strcpy(d.file, "scena.pxs");
+    // TRANSLATORS: the name the scene's save dialog proposes, "scene.pxs".
+    std::snprintf(d.file, sizeof d.file, "%s", Tr("scena.pxs"));
     d.dialog.Flags |= OFN_OVERWRITEPROMPT;
     d.dialog.lpstrDefExt = "pxs";
     if (!GetSaveFileName(&d.dialog)) return;
@@ -115,7 +122,7 @@ void TMainWnd::CMSceneSave(RTMessage) {
     if (poltrax::Result<> saved = poltrax::WriteFileSafely(name, text); !saved) {
         const bool kept_old = existed && saved.failure().step != poltrax::kStepRestore;
         Tell(HWindow, SaveFailure(name, WriteFailureText(saved.failure()), kept_old),
-             kFileErrorCaption);
+             FileErrorCaption());
     } else {
         last_file_ = name;
     }
@@ -135,8 +142,8 @@ void TMainWnd::CMExample(RTMessage msg) {
         }
     }
     if (found.empty()) {
-        Tell(HWindow, std::string("Nie można znaleźć przykładu ") + kExampleScenes[k] + ".",
-             kFileErrorCaption);
+        Tell(HWindow, Fill(Tr("Nie można znaleźć przykładu %1."), kExampleScenes[k]),
+             FileErrorCaption());
         return;
     }
     SceneFileLoad(found, true);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "base/i18n.h"
+
 namespace {
 
 std::vector<ActionType>& Types() {
@@ -11,22 +13,23 @@ std::vector<ActionType>& Types() {
 
 }  // namespace
 
+// The names stand after "Cofnij: " and "Ponów: " in the Edycja menu.
 std::string ActionName(const Action& action) {
     switch (action.kind) {
-        case ActionKind::Charge: return "wstawienie ładunku";
-        case ActionKind::Equipotential: return "linia ekwipotencjalna";
-        case ActionKind::FieldLine: return "linia sił pola";
-        case ActionKind::AutoFieldLines: return "linie sił pola (automatycznie)";
-        case ActionKind::Map: return "poziomice ekwipotencjalne";
-        case ActionKind::Stamp: return "strzałka ładunku próbnego";
-        case ActionKind::ClearLines: return "usunięcie linii";
-        case ActionKind::RemoveLast: return "usunięcie ostatniego ładunku";
-        case ActionKind::RemoveAll: return "usunięcie wszystkich ładunków";
-        case ActionKind::LoadCharges: return "wczytanie ładunków";
+        case ActionKind::Charge: return Tr("wstawienie ładunku");
+        case ActionKind::Equipotential: return Tr("linia ekwipotencjalna");
+        case ActionKind::FieldLine: return Tr("linia sił pola");
+        case ActionKind::AutoFieldLines: return Tr("linie sił pola (automatycznie)");
+        case ActionKind::Map: return Tr("poziomice ekwipotencjalne");
+        case ActionKind::Stamp: return Tr("strzałka ładunku próbnego");
+        case ActionKind::ClearLines: return Tr("usunięcie linii");
+        case ActionKind::RemoveLast: return Tr("usunięcie ostatniego ładunku");
+        case ActionKind::RemoveAll: return Tr("usunięcie wszystkich ładunków");
+        case ActionKind::LoadCharges: return Tr("wczytanie ładunków");
         case ActionKind::Drag:
-            return action.removes ? "usunięcie ładunku" : "przesunięcie ładunku";
+            return action.removes ? Tr("usunięcie ładunku") : Tr("przesunięcie ładunku");
         case ActionKind::Other:
-            if (const ActionType* type = FindActionType(action.word)) return type->name;
+            if (const ActionType* type = FindActionType(action.word)) return Tr(type->name.c_str());
             return action.word;
     }
     return {};

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "base/i18n.h"
 #include "base/numbers.h"
 
 namespace {
@@ -298,35 +299,36 @@ std::string SceneErrorText(const SceneError& e, bool polish) {
     const std::string& t = e.text;
     switch (e.reason) {
         case Reason::NotAScene:
-            return polish ? "To nie jest plik sceny: jego pierwszy wiersz nie brzmi „poltrax-scene 1”."
-                          : "line 1 is not \"poltrax-scene 1\": not a scene";
+            return polish ? Tr("To nie jest plik sceny: jego pierwszy wiersz nie brzmi "
+                               "„poltrax-scene 1”.")
+                          : TrEn("line 1 is not \"poltrax-scene 1\": not a scene");
         case Reason::UnknownWord:
-            return polish ? "Wiersz " + n + ": nieznane słowo „" + t + "”."
-                          : "line " + n + ": unknown word \"" + t + "\"";
+            return polish ? Fill(Tr("Wiersz %1: nieznane słowo „%2”."), n, t)
+                          : Fill(TrEn("line %1: unknown word \"%2\""), n, t);
         case Reason::MissingNumber:
-            return polish ? "Wiersz " + n + ": po „" + t + "” brakuje liczby."
-                          : "line " + n + ": a number is missing after \"" + t + "\"";
+            return polish ? Fill(Tr("Wiersz %1: po „%2” brakuje liczby."), n, t)
+                          : Fill(TrEn("line %1: a number is missing after \"%2\""), n, t);
         case Reason::ExtraText:
-            return polish ? "Wiersz " + n + ": nadmiarowy tekst „" + t + "”."
-                          : "line " + n + ": extra text \"" + t + "\"";
+            return polish ? Fill(Tr("Wiersz %1: nadmiarowy tekst „%2”."), n, t)
+                          : Fill(TrEn("line %1: extra text \"%2\""), n, t);
         case Reason::NotANumber:
-            return polish ? "Wiersz " + n + ": „" + t + "” nie jest liczbą całkowitą."
-                          : "line " + n + ": \"" + t + "\" is not a whole number";
+            return polish ? Fill(Tr("Wiersz %1: „%2” nie jest liczbą całkowitą."), n, t)
+                          : Fill(TrEn("line %1: \"%2\" is not a whole number"), n, t);
         case Reason::OutOfRange:
-            return polish ? "Wiersz " + n + ": liczba " + t + " jest poza zakresem."
-                          : "line " + n + ": the number " + t + " is out of range";
+            return polish ? Fill(Tr("Wiersz %1: liczba %2 jest poza zakresem."), n, t)
+                          : Fill(TrEn("line %1: the number %2 is out of range"), n, t);
         case Reason::TooManyCharges:
-            return polish ? "Wiersz " + n + ": nie możesz użyć więcej niż 50 ładunków."
-                          : "line " + n + ": more than 50 charges";
+            return polish ? Fill(Tr("Wiersz %1: nie możesz użyć więcej niż 50 ładunków."), n)
+                          : Fill(TrEn("line %1: more than 50 charges"), n);
         case Reason::NoPointer:
-            return polish ? "Wiersz " + n + ": „stamp” przed pierwszym „move”."
-                          : "line " + n + ": \"stamp\" before the pointer was put anywhere";
+            return polish ? Fill(Tr("Wiersz %1: „stamp” przed pierwszym „move”."), n)
+                          : Fill(TrEn("line %1: \"stamp\" before the pointer was put anywhere"), n);
         case Reason::TooLong:
-            return polish ? "Wiersz " + n + " jest za długi."
-                          : "line " + n + " is too long";
+            return polish ? Fill(Tr("Wiersz %1 jest za długi."), n)
+                          : Fill(TrEn("line %1 is too long"), n);
         case Reason::ReadError:
-            return polish ? "Wiersz " + n + ": błąd odczytu pliku."
-                          : "line " + n + ": the file could not be read";
+            return polish ? Fill(Tr("Wiersz %1: błąd odczytu pliku."), n)
+                          : Fill(TrEn("line %1: the file could not be read"), n);
     }
     return {};
 }
