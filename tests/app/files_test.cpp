@@ -101,6 +101,9 @@ TEST_F(FilesTest, TheDialogsOfferChargeFilesFirstAndStartInTheCurrentFolder) {
     // Saving a new layout needs the name of a file that is not there yet.
     EXPECT_TRUE(host.file_dialogs()[1].save);
     EXPECT_FALSE(host.file_dialogs()[1].file_must_exist);
+    // A bare name saved gets the extension the load dialog shows first.
+    EXPECT_EQ(host.file_dialogs()[0].default_extension, "");
+    EXPECT_EQ(host.file_dialogs()[1].default_extension, "ped");
 }
 
 TEST_F(FilesTest, CancellingChangesNothing) {
