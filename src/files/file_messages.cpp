@@ -7,15 +7,15 @@
 
 namespace {
 
-constexpr const char* kUnchanged = "\nUkład ładunków na ekranie pozostał bez zmian.";
+constexpr const char* kUnchanged = kScreenUnchanged;
 
 // "z 1 ładunku", "z 5 ładunków": after "z" the noun takes the genitive, singular only for one.
 std::string OfCharges(long n) {
     return "z " + std::to_string(n) + (n == 1 ? " ładunku" : " ładunków");
 }
 
-// Text from a file, fit to be shown: control characters and bytes that are not UTF-8 become
-// question marks.
+// Text from a file, fit to be shown: control characters and bytes that are not UTF-8 are
+// written as \xNN, so that the message says exactly which bytes stand there.
 std::string Printable(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -29,7 +29,10 @@ std::string Printable(const std::string& text) {
         for (std::size_t k = 1; valid && k < length; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) >> 6) == 2;
         if (!valid || c < 0x20 || c == 0x7F) {
-            out.push_back('?');
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
             ++i;
             continue;
         }
@@ -42,6 +45,11 @@ std::string Printable(const std::string& text) {
 bool LooksNumeric(const std::string& word) {
     std::size_t i = (!word.empty() && (word[0] == '-' || word[0] == '+')) ? 1 : 0;
     return i < word.size() && word[i] >= '0' && word[i] <= '9';
+}
+
+// The count is a number, but beyond every count a charge file can hold.
+bool CountBeyondTheTable(const ChargeFileContents& c) {
+    return c.status == ChargeFileStatus::NoCount && LooksNumeric(c.found);
 }
 
 // What stands at the fault: a word that is not a number, or a number too large.
@@ -66,6 +74,14 @@ std::string LoadReport(const ChargeFileContents& c, const std::string& name) {
         case ChargeFileStatus::Empty:
             return "Zbiór " + file + " jest pusty: nie podaje liczby ładunków." + kUnchanged;
         case ChargeFileStatus::NoCount:
+            if (CountBeyondTheTable(c)) {
+                if (c.found[0] == '-')
+                    return "Liczba ładunków w zbiorze " + file + " jest ujemna (" +
+                           Printable(c.found) + "): nie wczytano żadnego ładunku." + kUnchanged;
+                return "Liczba ładunków w zbiorze " + file + " wynosi " + Printable(c.found) +
+                       ", a tablica ładunków mieści najwyżej " + std::to_string(c.capacity) +
+                       " ładunków: nie wczytano żadnego ładunku." + kUnchanged;
+            }
             return "Nie można odczytać liczby ładunków ze zbioru " + file + ": " + Fault(c) + "." +
                    kUnchanged;
         case ChargeFileStatus::ReadError:

@@ -12,6 +12,11 @@
 inline constexpr const char* kFileErrorCaption = "Błąd";
 inline constexpr const char* kFileWarningCaption = "Ostrzeżenie";
 
+// The last line of a message about a file that replaced nothing, as the window says it, and as
+// the command line (which has no screen) says it instead.
+inline constexpr const char* kScreenUnchanged = "\nUkład ładunków na ekranie pozostał bez zmian.";
+inline constexpr const char* kPlacedUnchanged = "\nŁadunki umieszczone dotąd pozostały bez zmian.";
+
 // Why the file could not be read, or how much of it was: empty when every charge was read.
 std::string LoadReport(const ChargeFileContents& contents, const std::string& name);
 
