@@ -243,14 +243,23 @@ BENCHMARK(BM_WalkFast)->Unit(benchmark::kMillisecond);
 
 // ---- The potential map ----
 
-// Runs the benchmark on state.range(0) threads of the worker pool, and goes back to the default.
-// Such benchmarks are timed by the clock on the wall, as their work runs on other threads too.
+// Runs the benchmark on state.range(0) threads of the worker pool, 0 standing for the pool's
+// own choice (one per core the process may use: run under taskset to hold it to fewer), and
+// goes back to the default. Such benchmarks are timed by the clock on the wall, as their work
+// runs on other threads too.
 struct Threads {
-    explicit Threads(const benchmark::State& state) {
-        poltrax::WorkerPool::Shared().ForceThreads(static_cast<int>(state.range(0)));
+    explicit Threads(benchmark::State& state) {
+        poltrax::WorkerPool& pool = poltrax::WorkerPool::Shared();
+        pool.ForceThreads(static_cast<int>(state.range(0)));
+        state.counters["threads"] = pool.Threads();
     }
     ~Threads() { poltrax::WorkerPool::Shared().ForceThreads(0); }
 };
+
+// 1, 2 and 8 threads, and all the cores the process may use.
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+    b->ArgName("threads")->Arg(1)->Arg(2)->Arg(8)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
 
 // Both passes sample every pixel of the plain map: it computes each of the 160000 samples
 // twice. The fast map computes each once; its terms count what it computes.
@@ -281,7 +290,7 @@ void BM_MapFast(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * MAP_TERMS);
     state.SetLabel("terms");
 }
-BENCHMARK(BM_MapFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFast)->Apply(ThreadCounts);
 
 // ---- The automatic field-line picture, drawn into a canvas ----
 
@@ -301,6 +310,11 @@ struct Canvas {
     void Segment(int x1, int y1, int x2, int y2) const {
         MoveTo(dc, x1, y1);
         LineTo(dc, x2, y2);
+    }
+    void Path(const FieldLinePath& path) const {
+        if (path.empty()) return;
+        MoveTo(dc, path.front().x, path.front().y);
+        PolylineTo(dc, path.data() + 1, static_cast<DWORD>(path.size() - 1));
     }
 };
 
@@ -342,19 +356,35 @@ void BM_FieldLinePictureFast(benchmark::State& state) {
     std::int64_t steps = 0;
     for (auto _ : state) {
         TraceFieldLinesInOrder(t.q, MAX_CHARGES, starts.data(), static_cast<int>(starts.size()),
-                               [&](const FieldLineSegments& forward,
-                                   const FieldLineSegments& backward) {
-                                   for (const FieldLineSegments* pass : {&forward, &backward}) {
-                                       for (const FieldLineSegment& s : *pass)
-                                           canvas.Segment(s.x1, s.y1, s.x2, s.y2);
-                                       steps += static_cast<std::int64_t>(pass->size());
+                               [&](const FieldLinePath& forward,
+                                   const FieldLinePath& backward) {
+                                   for (const FieldLinePath* pass : {&forward, &backward}) {
+                                       canvas.Path(*pass);
+                                       if (!pass->empty())
+                                           steps += static_cast<std::int64_t>(pass->size()) - 1;
                                    }
                                });
     }
     state.counters["lines"] = static_cast<double>(starts.size());
     state.counters["steps"] = static_cast<double>(steps) / state.iterations();
 }
-BENCHMARK(BM_FieldLinePictureFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldLinePictureFast)->Apply(ThreadCounts);
+
+// The lines alone, traced and handed back in order but not drawn.
+void BM_FieldLinesAlone(benchmark::State& state) {
+    const Threads threads(state);
+    const Table& t = Charges();
+    const std::vector<FieldLineStart> starts = PictureStarts(t.q, MAX_CHARGES);
+    std::int64_t points = 0;
+    for (auto _ : state) {
+        TraceFieldLinesInOrder(t.q, MAX_CHARGES, starts.data(), static_cast<int>(starts.size()),
+                               [&](const FieldLinePath& forward, const FieldLinePath& backward) {
+                                   points += static_cast<std::int64_t>(forward.size() + backward.size());
+                               });
+    }
+    benchmark::DoNotOptimize(points);
+}
+BENCHMARK(BM_FieldLinesAlone)->Apply(ThreadCounts);
 
 // ---- One field line ----
 
@@ -380,9 +410,9 @@ void BM_FieldLineFast(benchmark::State& state) {
     for (auto _ : state) {
         const FieldLine line = TraceFieldLineInOrder(
             t.q, MAX_CHARGES, LINE_X, LINE_Y,
-            [&](const FieldLineSegments& forward, const FieldLineSegments& backward) {
-                for (const FieldLineSegments* pass : {&forward, &backward})
-                    for (const FieldLineSegment& s : *pass) steps += s.x1 + s.y1;
+            [&](const FieldLinePath& forward, const FieldLinePath& backward) {
+                for (const FieldLinePath* pass : {&forward, &backward})
+                    for (const POINT& p : *pass) steps += p.x + p.y;
             });
         benchmark::DoNotOptimize(steps);
         state.counters["steps"] = line.forward.steps + line.backward.steps;
@@ -407,11 +437,23 @@ struct Window : MainWindowOn<HeadlessHost> {
         host.pump();
     }
     void Command(int number) {
-        host.command(number);
+        host.post_command(number);
         host.pump();
         host.clear_presents();
     }
 };
+
+// One value of the progress readout, drawn and presented as the commands show it once per
+// column or line: part of what runs on the window's thread alone.
+void BM_ProgressReadout(benchmark::State& state) {
+    Window window;
+    int k = 0;
+    for (auto _ : state) {
+        window.w->Disp[6].set(window.w->HWindow, static_cast<float>(k++ % 100));
+        window.host.clear_presents();
+    }
+}
+BENCHMARK(BM_ProgressReadout)->Unit(benchmark::kMicrosecond);
 
 void BM_MapCommandPlain(benchmark::State& state) {
     const PlainForms plain;
@@ -425,7 +467,7 @@ void BM_MapCommandFast(benchmark::State& state) {
     Window window;
     for (auto _ : state) window.Command(CM_AUTOVLINES);
 }
-BENCHMARK(BM_MapCommandFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapCommandFast)->Apply(ThreadCounts);
 
 void BM_FieldLinesCommandPlain(benchmark::State& state) {
     const PlainForms plain;
@@ -439,7 +481,7 @@ void BM_FieldLinesCommandFast(benchmark::State& state) {
     Window window;
     for (auto _ : state) window.Command(CM_AUTOELINES);
 }
-BENCHMARK(BM_FieldLinesCommandFast)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldLinesCommandFast)->Apply(ThreadCounts);
 
 // ---- The probe and the arrow at one pointer position ----
 

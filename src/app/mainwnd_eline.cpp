@@ -25,13 +25,13 @@ public:
     LinePen& operator=(const LinePen&) = delete;
 
     // A line's two passes with the pen, forward pass first, each in the order the trace made
-    // its segments.
-    void Draw(const FieldLineSegments& forward, const FieldLineSegments& backward) const {
-        for (const FieldLineSegments* pass : {&forward, &backward})
-            for (const FieldLineSegment& s : *pass) {
-                MoveTo(canvas_, s.x1, s.y1);
-                LineTo(canvas_, s.x2, s.y2);
-            }
+    // its steps.
+    void Draw(const FieldLinePath& forward, const FieldLinePath& backward) const {
+        for (const FieldLinePath* pass : {&forward, &backward}) {
+            if (pass->empty()) continue;
+            MoveTo(canvas_, pass->front().x, pass->front().y);
+            PolylineTo(canvas_, pass->data() + 1, static_cast<DWORD>(pass->size() - 1));
+        }
     }
 
 private:
@@ -52,7 +52,7 @@ void TMainWnd::DrawELine(float cx, float cy) {
     const FieldLineStart start = CanvasPointOf(cx, cy, ScrollX, ScrollY);
     const LinePen pen(MemDC);
     TraceFieldLineOf(Q, NQ, start.x, start.y,
-                     [&pen](const FieldLineSegments& forward, const FieldLineSegments& backward) {
+                     [&pen](const FieldLinePath& forward, const FieldLinePath& backward) {
                          pen.Draw(forward, backward);
                      });
     InvalidateView();
@@ -84,7 +84,7 @@ void TMainWnd::CMAutoDrawELines(RTMessage) {
     {
         const LinePen pen(MemDC);
         TraceFieldLinesOf(Q, NQ, starts.data(), total,
-                          [&](const FieldLineSegments& forward, const FieldLineSegments& backward) {
+                          [&](const FieldLinePath& forward, const FieldLinePath& backward) {
                               pen.Draw(forward, backward);
                               InvalidateView();
                               ++done;

@@ -18,20 +18,23 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
         Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 0)));
     };
     const auto levels_done = [this, canvas](int x, const std::uint8_t* levels) {
+        // The column's blocks, written row by row at once.
+        COLORREF blocks[CANVAS_SIDE][MAP_STEP];
         for (int j = 0; j < MAP_SAMPLES; ++j) {
-            const int y = j * MAP_STEP;
             const COLORREF shade = RGB(levels[j], 0, levels[j]);
-            SetPixel(canvas, x, y, shade);
-            SetPixel(canvas, x + 1, y, shade);
-            SetPixel(canvas, x, y + 1, shade);
-            SetPixel(canvas, x + 1, y + 1, shade);
+            for (int r = 0; r < MAP_STEP; ++r)
+                for (int c = 0; c < MAP_STEP; ++c) blocks[j * MAP_STEP + r][c] = shade;
         }
+        SetPixelBlock(canvas, x, 0, MAP_STEP, CANVAS_SIDE, &blocks[0][0], MAP_STEP);
         Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 1)));
     };
     // The progress and the blocks come column after column, the range first, then the shades.
-    MakePotentialMapOf(Q, NQ, range_done, levels_done);
+    const MapScale scale = MakePotentialMapOf(Q, NQ, range_done, levels_done);
 
     MakeGrid(MemDC, 0);
+    HasMapScale = true;
+    ShownMapScale = scale;
+    ShowStatus();
     RedrawCharges();
     InvalidateRect(HWindow, nullptr, FALSE);
     SetCursor(hcursorOld);

@@ -1,7 +1,13 @@
 #include "base/worker_pool.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace poltrax {
 
@@ -10,15 +16,34 @@ WorkerPool& WorkerPool::Shared() {
     return pool;
 }
 
-WorkerPool::WorkerPool() {
+int CoresOfProcess() {
+#if defined(__linux__)
+    // The cores the process may run on (taskset, a container's share), not the machine's
+    // count; the set grows until it holds every processor the system numbers.
+    for (int size = CPU_SETSIZE; size <= (1 << 20); size *= 2) {
+        cpu_set_t* set = CPU_ALLOC(size);
+        if (set == nullptr) break;
+        const std::size_t bytes = CPU_ALLOC_SIZE(size);
+        CPU_ZERO_S(bytes, set);
+        const int got = sched_getaffinity(0, bytes, set);
+        const int cores = got == 0 ? CPU_COUNT_S(bytes, set) : 0;
+        const bool too_small = got != 0 && errno == EINVAL;
+        CPU_FREE(set);
+        if (cores > 0) return cores;
+        if (!too_small) break;
+    }
+#endif
     const unsigned cores = std::thread::hardware_concurrency();
-    default_threads_ = cores > 0 ? static_cast<int>(cores) : 1;
-    // POLTRAX_THREADS=n (1 .. 256) holds the program to n threads, to share a machine or to see
-    // a long command take its time; anything else is ignored.
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+WorkerPool::WorkerPool() {
+    // POLTRAX_THREADS=n (1 .. 256) holds the program to at most n threads, to share a machine
+    // or to see a long command take its time; anything else is ignored.
     if (const char* forced = std::getenv("POLTRAX_THREADS")) {
         char* end = nullptr;
         const long n = std::strtol(forced, &end, 10);
-        if (end != forced && *end == '\0' && n >= 1 && n <= 256) default_threads_ = static_cast<int>(n);
+        if (end != forced && *end == '\0' && n >= 1 && n <= 256) thread_limit_ = static_cast<int>(n);
     }
 }
 
@@ -33,7 +58,9 @@ WorkerPool::~WorkerPool() {
 
 int WorkerPool::Threads() const {
     const int forced = forced_threads_.load(std::memory_order_relaxed);
-    return forced > 0 ? forced : default_threads_;
+    if (forced > 0) return forced;
+    // More threads than cores only take turns on them.
+    return std::min(CoresOfProcess(), thread_limit_);
 }
 
 void WorkerPool::ForceThreads(int n) { forced_threads_.store(n > 0 ? n : 0); }

@@ -1,6 +1,6 @@
 #pragma once
-// Threads for the long commands: a pool made once for the process, one thread per processor
-// core (the calling thread counts as one of them), that runs a command's independent items
+// Threads for the long commands: a pool made once for the process, one thread per core the
+// process may run on (the calling thread counts as one of them), that runs a command's independent items
 // (columns of the map, lines of the field-line picture) and hands each result back to the
 // calling thread in the items' own order. Only the calling thread draws or shows anything, so
 // what reaches the canvas and the screen, and in what order, is what one thread doing the items
@@ -18,16 +18,20 @@
 
 namespace poltrax {
 
+// The number of processor cores this process may run on, at least 1.
+int CoresOfProcess();
+
 class WorkerPool {
 public:
     // The process's pool, made on first use.
     static WorkerPool& Shared();
 
-    // The number of threads a run uses, the caller's included: by default one per processor
-    // core (std::thread::hardware_concurrency), or the number in the environment variable
-    // POLTRAX_THREADS when it holds one from 1 to 256. ForceThreads(n) with n from 1 upwards sets it
-    // for the runs that follow, whatever the machine has (tests run every count from 1 to 8);
-    // ForceThreads(0) goes back to the default.
+    // The number of threads a run uses, the caller's included: by default one per core the
+    // process may run on (its CPU affinity, read anew for every run, so that a process held
+    // to fewer cores runs no more threads than help), at most the number in the environment
+    // variable POLTRAX_THREADS when it holds one from 1 to 256. ForceThreads(n) with n from 1
+    // upwards sets it for the runs that follow, whatever the process may use (tests run every
+    // count from 1 to 8); ForceThreads(0) goes back to the default.
     int Threads() const;
     void ForceThreads(int n);
 
@@ -89,7 +93,7 @@ private:
     int joined_ = 0;                // workers that took part in the current job
     int busy_ = 0;                  // workers inside the current job
     bool closing_ = false;
-    int default_threads_ = 1;
+    int thread_limit_ = 1 << 30;  // from POLTRAX_THREADS
     std::atomic<int> forced_threads_{0};
 };
 

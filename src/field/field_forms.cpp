@@ -31,18 +31,18 @@ struct PlainPotential {
 FieldLine TracePlainFieldLine(const ladunek* charges, int count, float x0, float y0,
                               FieldLineDraw draw) {
     const PlainPotential V{charges, count};
-    FieldLineSegments passes[2];
+    FieldLinePath passes[2];
     FieldLine line;
     line.forward = TraceFieldLinePass(V, charges, count, x0, y0, 1.0f,
                                       [&](int x1, int y1, int x2, int y2) {
-                                          passes[0].push_back({x1, y1, x2, y2});
+                                          AddFieldLineStep(passes[0], x1, y1, x2, y2);
                                       });
     line.backward = TraceFieldLinePass(V, charges, count, x0, y0, -1.0f,
                                        [&](int x1, int y1, int x2, int y2) {
-                                           passes[1].push_back({x1, y1, x2, y2});
+                                           AddFieldLineStep(passes[1], x1, y1, x2, y2);
                                        });
-    draw(static_cast<const FieldLineSegments&>(passes[0]),
-         static_cast<const FieldLineSegments&>(passes[1]));
+    draw(static_cast<const FieldLinePath&>(passes[0]),
+         static_cast<const FieldLinePath&>(passes[1]));
     return line;
 }
 

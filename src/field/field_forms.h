@@ -53,7 +53,7 @@ using PixelPlot = FieldCallback<void(std::int32_t x, std::int32_t y)>;
 // draw(forward, backward): one field line's two passes, each with its segments in the order
 // the trace made them.
 using FieldLineDraw =
-    FieldCallback<void(const FieldLineSegments& forward, const FieldLineSegments& backward)>;
+    FieldCallback<void(const FieldLinePath& forward, const FieldLinePath& backward)>;
 // The map's progress: range_done(x) after column x of the first pass, levels_done(x, levels)
 // with the shades of column x in the second.
 using MapRangeDone = FieldCallback<void(int x)>;

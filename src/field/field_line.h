@@ -21,6 +21,7 @@
 #include "base/numbers.h"
 #include "field/canvas.h"
 #include "field/ladunek.h"
+#include "platform/gdi/wintypes.h"
 
 constexpr std::int32_t FIELD_LINE_MAX_STEPS = 3000;
 // A pass ends within this distance of a charge on both axes.
@@ -43,11 +44,18 @@ struct FieldLine {
     FieldLinePass backward;
 };
 
-// One step's segment, as the trace hands it to the drawing.
-struct FieldLineSegment {
-    std::int32_t x1, y1, x2, y2;
-};
-using FieldLineSegments = std::vector<FieldLineSegment>;
+// One pass as the trace hands it to the drawing: the pixel it starts from, then the pixel each
+// step ends on, so that step k is the segment from point k to point k + 1 (each step starts
+// where the one before ended); empty for a pass that made no step. It is drawn as a move to the
+// first point and a polyline through the rest.
+using FieldLinePath = std::vector<POINT>;
+
+// Appends the segment of one step, from (x1, y1) to (x2, y2).
+inline void AddFieldLineStep(FieldLinePath& path, std::int32_t x1, std::int32_t y1,
+                             std::int32_t x2, std::int32_t y2) {
+    if (path.empty()) path.push_back(POINT{x1, y1});
+    path.push_back(POINT{x2, y2});
+}
 
 // One pass from (x0, y0) in canvas coordinates, s = +1.0f forward or -1.0f backward.
 // V(x, y) gives the potential (float) at an integer pixel; charges[0] .. charges[count - 1]

@@ -71,13 +71,13 @@ struct Pass {
     float x = 0.0f, y = 0.0f, s = 0.0f;
     float count = 0.0f;
     FieldLinePass end;
-    FieldLineSegments* segments = nullptr;
+    FieldLinePath* segments = nullptr;
     // Pixels sampled lately and their potentials, the oldest overwritten first.
     std::int32_t kept_x[KEPT], kept_y[KEPT];
     float kept_v[KEPT];
     int kept = 0, next_kept = 0;
 
-    void Start(int i, const FieldLinePassStart& start, FieldLineSegments* out) {
+    void Start(int i, const FieldLinePassStart& start, FieldLinePath* out) {
         index = i;
         x = start.x;
         y = start.y;
@@ -129,7 +129,7 @@ struct Pass {
             const float dy = static_cast<float>(static_cast<double>(s) * ey / e);
             const float nx = static_cast<float>(static_cast<double>(x) + dx);
             const float ny = static_cast<float>(static_cast<double>(y) + dy);
-            segments->push_back({Pixel(x), Pixel(y), Pixel(nx), Pixel(ny)});
+            AddFieldLineStep(*segments, Pixel(x), Pixel(y), Pixel(nx), Pixel(ny));
             x = nx;
             y = ny;
             ++end.steps;
@@ -144,7 +144,7 @@ struct Pass {
 
 void TraceFieldLinePassesLanes(const ChargeLanes& lanes, const NearChargeTest& near,
                                const FieldLinePassStart* passes, int n,
-                               FieldLineSegments* segments, FieldLinePass* ends) {
+                               FieldLinePath* segments, FieldLinePass* ends) {
     Pass slot[SLOTS];
     int started = 0, active = 0;
     for (; started < n && started < SLOTS; ++started, ++active)

@@ -40,11 +40,12 @@ struct FieldLinePassStart {
 // before, which it keeps, so that only about one sample a step is computed anew.
 void TraceFieldLinePassesLanes(const ChargeLanes& lanes, const NearChargeTest& near,
                                const FieldLinePassStart* passes, int n,
-                               FieldLineSegments* segments, FieldLinePass* ends);
+                               FieldLinePath* segments, FieldLinePass* ends);
 
-// Lines traced ahead of the drawing at most, in groups, which bounds the segments waiting to be
-// drawn; and lines traced side by side in one group.
-constexpr int FIELD_LINE_GROUPS_AHEAD = 16;
+// Groups of lines traced ahead of the drawing at most, per thread of the pool (and never fewer
+// than four threads' worth), which bounds the points waiting to be drawn while every thread
+// can go on past a long line; and lines traced side by side in one group.
+constexpr int FIELD_LINE_GROUPS_AHEAD = 4;
 constexpr int FIELD_LINE_GROUP = 16;
 
 // The line through (x0, y0) with its two passes traced side by side, on the calling thread (a
@@ -57,11 +58,11 @@ FieldLine TraceFieldLineInOrder(const ladunek* charges, int count, float x0, flo
     const ChargeLanes lanes(charges, count);
     const NearChargeTest near(charges, count);
     const FieldLinePassStart passes[2] = {{x0, y0, 1.0f}, {x0, y0, -1.0f}};
-    FieldLineSegments segments[2];
+    FieldLinePath segments[2];
     FieldLinePass ends[2];
     TraceFieldLinePassesLanes(lanes, near, passes, 2, segments, ends);
-    draw(static_cast<const FieldLineSegments&>(segments[0]),
-         static_cast<const FieldLineSegments&>(segments[1]));
+    draw(static_cast<const FieldLinePath&>(segments[0]),
+         static_cast<const FieldLinePath&>(segments[1]));
     return {ends[0], ends[1]};
 }
 
@@ -76,9 +77,11 @@ void TraceFieldLinesInOrder(const ladunek* charges, int count, const FieldLineSt
     const int lines = n > 0 ? n : 0;
     const int groups = (lines + FIELD_LINE_GROUP - 1) / FIELD_LINE_GROUP;
     // Both passes of each line: the forward pass at 2 k, the backward one at 2 k + 1.
-    std::vector<FieldLineSegments> traced(2 * static_cast<size_t>(lines));
-    poltrax::WorkerPool::Shared().RunInOrder(
-        groups, FIELD_LINE_GROUPS_AHEAD,
+    std::vector<FieldLinePath> traced(2 * static_cast<size_t>(lines));
+    poltrax::WorkerPool& pool = poltrax::WorkerPool::Shared();
+    const int threads = pool.Threads() > 4 ? pool.Threads() : 4;
+    pool.RunInOrder(
+        groups, FIELD_LINE_GROUPS_AHEAD * threads,
         [&](int g) {
             const int first = g * FIELD_LINE_GROUP;
             const int last = first + FIELD_LINE_GROUP < lines ? first + FIELD_LINE_GROUP : lines;
@@ -95,10 +98,10 @@ void TraceFieldLinesInOrder(const ladunek* charges, int count, const FieldLineSt
             const int first = g * FIELD_LINE_GROUP;
             const int last = first + FIELD_LINE_GROUP < lines ? first + FIELD_LINE_GROUP : lines;
             for (int k = first; k < last; ++k) {
-                draw(static_cast<const FieldLineSegments&>(traced[2 * k]),
-                     static_cast<const FieldLineSegments&>(traced[2 * k + 1]));
-                FieldLineSegments().swap(traced[2 * k]);
-                FieldLineSegments().swap(traced[2 * k + 1]);
+                draw(static_cast<const FieldLinePath&>(traced[2 * k]),
+                     static_cast<const FieldLinePath&>(traced[2 * k + 1]));
+                FieldLinePath().swap(traced[2 * k]);
+                FieldLinePath().swap(traced[2 * k + 1]);
             }
         });
 }

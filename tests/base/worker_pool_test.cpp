@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -107,12 +108,25 @@ TEST(WorkerPool, ItemsRunAtTheSameTimeOnSeveralThreads) {
     EXPECT_EQ(met.load(), 2);
 }
 
-TEST(WorkerPool, DefaultsToOneThreadPerCore) {
+// One thread per core the process may run on, following its affinity from run to run.
+TEST(WorkerPool, DefaultsToOneThreadPerCoreTheProcessMayUse) {
     if (std::getenv("POLTRAX_THREADS") != nullptr) GTEST_SKIP() << "POLTRAX_THREADS is set";
     WorkerPool& pool = WorkerPool::Shared();
     pool.ForceThreads(0);
-    const unsigned cores = std::thread::hardware_concurrency();
-    EXPECT_EQ(pool.Threads(), cores > 0 ? static_cast<int>(cores) : 1);
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(pool.Threads(), CPU_COUNT(&all));
+    EXPECT_EQ(poltrax::CoresOfProcess(), CPU_COUNT(&all));
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    const int held = pool.Threads();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(pool.Threads(), CPU_COUNT(&all));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ LIGHT_GREY = (192, 192, 192)
 MID_GREY = (128, 128, 128)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
+DARK_GREY = (64, 64, 64)  # where the view lies beyond the canvas
 BAR = 14  # the scroll bars' thickness in the desktop's style
 
 
@@ -74,6 +75,44 @@ class Desktop(unittest.TestCase):
             s.close_window()
             s.answer("alt+t", s.wait_window(QUESTION))
             self.assertEqual(s.wait_exit(), 0)
+
+    def test_maximising_and_restoring_keeps_the_whole_canvas_in_reach(self):
+        """From a window larger than the canvas, and from one smaller, maximise and restore:
+        the canvas is whole against the bars, or the view starts at its corner."""
+        with running_program("layout") as s:
+            for width, height, larger in ((1000, 900, True), (715, 660, False)):
+                s.resize(width, height)
+                s.wait_until(lambda: abs(s.window_geometry()[2] - width) < 3, 10,
+                             "the window was not resized")
+                s._x(["wmctrl", "-r", MAIN_TITLE, "-b", "add,maximized_vert,maximized_horz"])
+                s.wait_until(lambda: s.client_rect()[2] > 1200, 10, "the window was not maximised")
+                s._x(["wmctrl", "-r", MAIN_TITLE, "-b", "remove,maximized_vert,maximized_horz"])
+                s.wait_until(lambda: s.client_rect()[2] < 1100, 10, "the window was not restored")
+                _, _, cw, ch = s.client_rect()
+                view_w, view_h = cw - BAR - 100, ch - BAR
+                if larger:
+                    # Canvas (0, 0) at client (100 + view_w - 800, view_h - 800): its black
+                    # edge (between the grid's dots) runs all round, right against the bars,
+                    # dark grey outside it.
+                    left, top = 100 + view_w - 800, view_h - 800
+                    s.wait_client_pixel(left, top + 12, BLACK)
+                    shot = s.screenshot()
+                    for x, y in ((left + 12, top), (left + 799, top + 12), (left + 12, top + 799),
+                                 (left + 799, top + 799)):
+                        self.assertEqual(shot.client(x, y), BLACK, (x, y))
+                    self.assertEqual(shot.client(left - 1, top + 12), DARK_GREY)
+                    self.assertEqual(shot.client(left + 12, top - 1), DARK_GREY)
+                    self.assertEqual(shot.client(left + 400, top + 12), MID_GREY, "the axis")
+                else:
+                    # The view from canvas (0, 0), and the bars reach the rest: the down arrow
+                    # moves the view by 50.
+                    s.wait_client_pixel(101, 0, BLACK)
+                    self.assertEqual(s.client_pixel(500, 10), MID_GREY, "the axis at x 500")
+                    s.click(cw - BAR // 2, ch - BAR - 5)
+                    s.wait_client_pixel(101, 0, WHITE)
+                    self.assertEqual(s.client_pixel(100, 350), MID_GREY, "the axis at row 350")
+                    s.click(cw - BAR // 2, 5)  # and back up
+                    s.wait_client_pixel(101, 0, BLACK)
 
     def test_pictures_beside_the_built_program_and_one_line_when_there_are_none(self):
         program = os.environ.get("POLTRAX_PROGRAM")

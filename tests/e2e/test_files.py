@@ -9,7 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Session  # noqa: E402
+from harness import QUESTION, Session  # noqa: E402
 
 RED = (255, 0, 0)
 BLUE = (0, 0, 255)
@@ -54,6 +54,49 @@ class Files(unittest.TestCase):
         path = os.path.join(shots_folder(), f"poltrax-e2e-files-{name}.png")
         s.screenshot(with_origin=False).save_png(path)
         return path
+
+    def test_a_file_named_at_start_opens_with_the_window_and_keys_reach_the_menu(self):
+        """poltrax FILE.ped, as a file manager starts it: the charges are there when the window
+        shows; then Ctrl+O opens the load dialog and Ctrl+Q asks the closing question."""
+        layout = os.path.join(self.folder, "dipol.ped")
+        with open(layout, "w") as f:
+            f.write("2\r\n312 288 1\r\n462 288 -3\r\n")
+        with Session(cwd=self.folder, args=[layout]) as s:
+            s.start()
+            try:
+                s.wait_main_window()
+                s.wait_client_pixel(PLUS[0], PLUS[1] - 5, RED)
+                self.assertEqual(s.client_pixel(MINUS[0], MINUS[1] - 5), BLUE)
+                known = set(s.program_windows())
+                s.activate()
+                s.key("ctrl+o")
+                box = self.dialog(s, known)
+                s.answer("Escape", box)
+                s.wait_until(lambda: box not in s.program_windows(), 20, "the dialog stayed open")
+                s.activate()
+                s.key("ctrl+q")
+                s.answer("alt+t", s.wait_window(QUESTION))
+                self.assertEqual(s.wait_exit(), 0)
+            except AssertionError:
+                print("screen:", s.save_failure_shot("files-start"), file=sys.stderr)
+                print(s.program_log(), file=sys.stderr)
+                raise
+
+    def test_an_unreadable_file_named_at_start_opens_the_window_empty_with_its_box(self):
+        with Session(cwd=self.folder, args=[os.path.join(self.folder, "brak.ped")]) as s:
+            s.start()
+            try:
+                box = s.wait_window("^Błąd$")
+                s.screenshot(window=box, with_origin=False).save_png(
+                    os.path.join(shots_folder(), "poltrax-e2e-files-start-missing.png"))
+                s.answer("Return", box)
+                s.wait_main_window()
+                s.wait_client_pixel(PLUS[0], PLUS[1] - 5, WHITE)
+                s.quit()
+            except AssertionError:
+                print("screen:", s.save_failure_shot("files-start-missing"), file=sys.stderr)
+                print(s.program_log(), file=sys.stderr)
+                raise
 
     def test_save_load_and_a_broken_file(self):
         with Session(cwd=self.folder) as s:

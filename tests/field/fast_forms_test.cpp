@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <random>
 #include <tuple>
@@ -21,7 +21,12 @@
 
 namespace {
 
-std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+// Through memcpy rather than std::bit_cast, which the browser build's library lacks.
+std::uint32_t Bits(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 // A point to start or probe from: on a charge, next to one, on the canvas, or off it.
 std::pair<int, int> SomePoint(std::mt19937& random, const std::vector<ladunek>& table) {
@@ -59,10 +64,11 @@ TEST(FastForms, FieldLinesDrawThePlainSegmentsAndEndWhereTheyEnd) {
             [&](int a, int b, int c, int d) { want.emplace_back(a, b, c, d); });
         const FieldLine h = TraceFieldLineInOrder(
             table.data(), count, x0, y0,
-            [&](const FieldLineSegments& forward, const FieldLineSegments& backward) {
-                for (const FieldLineSegments* pass : {&forward, &backward})
-                    for (const FieldLineSegment& g : *pass)
-                        have.emplace_back(g.x1, g.y1, g.x2, g.y2);
+            [&](const FieldLinePath& forward, const FieldLinePath& backward) {
+                for (const FieldLinePath* pass : {&forward, &backward})
+                    for (size_t k = 1; k < pass->size(); ++k)
+                        have.emplace_back((*pass)[k - 1].x, (*pass)[k - 1].y, (*pass)[k].x,
+                                          (*pass)[k].y);
             });
         SCOPED_TRACE(testing::Message() << "round " << round << " from " << x0 << "," << y0);
         ASSERT_EQ(have, want);

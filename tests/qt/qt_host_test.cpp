@@ -105,7 +105,8 @@ TEST(CursorPlanes, InvertingPixelsAtTheCornersStayInsideTheCursor) {
 // A window of the program on the offscreen desktop
 
 const MenuResource kMenu{"TestMenu",
-                         {{"&Plik", {{"&Wczytaj", 302}, {"", 0}, {"&Koniec pracy", 300}}},
+                         {{"&Plik", {{"&Wczytaj", 302, "Ctrl+O"}, {"", 0},
+                                     {"&Koniec pracy", 300, "Ctrl+Q; Ctrl+Shift+Q"}}},
                           {"P&ole", {{"Linie &ekwipotencjalne", 200}}}}};
 const CursorResource kCursor{100, 10, 9, {"^^^", "^#o"}};
 const ModuleResources kResources{{&kCursor}, {}, {&kMenu}};
@@ -235,8 +236,15 @@ TEST_F(QtHostWindow, MenuBarFollowsTheTemplateAndItsItemsSendTheirCommands) {
     ASSERT_EQ(file->actions().size(), 3);
     EXPECT_TRUE(file->actions().at(1)->isSeparator());
 
+    // Shortcuts are bound to the items, their texts as given.
+    ASSERT_NE(MenuItem("&Plik", "&Wczytaj"), nullptr);
+    EXPECT_EQ(MenuItem("&Plik", "&Wczytaj")->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+O")});
+    EXPECT_EQ(MenuItem("&Plik", "&Koniec pracy")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Q"), QKeySequence("Ctrl+Shift+Q")}));
+
     QAction* item = MenuItem("P&ole", "Linie &ekwipotencjalne");
     ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->shortcuts().isEmpty());
     item->trigger();
     MenuItem("&Plik", "&Koniec pracy")->trigger();
     Pump();

@@ -227,12 +227,22 @@ UINT RealizePalette(HDC hdc);
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC hdc, int x, int y);  // 0xFFFFFFFF outside the surface or the clip
+// Writes a block of colours as they are, exactly as SetPixel at each of its pixels would:
+// colors[r * stride + c] to (x + c, y + r) for 0 <= c < width and 0 <= r < height. With at most
+// one clip rectangle the block goes in row by row at once.
+BOOL SetPixelBlock(HDC hdc, int x, int y, int width, int height, const COLORREF* colors,
+                   int stride);
 
 // Sets the current point; returns the previous one, x in the low word and y in the high word.
 DWORD MoveTo(HDC hdc, int x, int y);
 // Draws from the current point to (x, y) with the pen, leaving the end point out, and makes
 // (x, y) the current point.
 BOOL LineTo(HDC hdc, int x, int y);
+// Draws from the current point through points[0] .. points[count - 1] with the pen, exactly as a
+// LineTo to each point in turn would, and makes the last point the current point. Into a surface
+// with the plain copy mix and no clip of the program's own, the steps of at most one pixel each
+// way (a traced curve's) are written at once.
+BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count);
 
 // Both cover columns left..right-1 and rows top..bottom-1: outlined with the pen, filled with
 // the brush.

@@ -171,6 +171,39 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return color;
 }
 
+BOOL SetPixelBlock(HDC hdc, int x, int y, int width, int height, const COLORREF* colors,
+                   int stride) {
+    if (!hdc || !colors || width <= 0 || height <= 0) return FALSE;
+    BitmapObject* s = hdc->surface;
+    if (!s) return FALSE;
+    if (hdc->clipped && hdc->clip.size() > 1) {
+        // Several clip rectangles: each pixel is tested against them.
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c)
+                SetPixel(hdc, x + c, y + r, colors[static_cast<std::ptrdiff_t>(r) * stride + c]);
+        return TRUE;
+    }
+    std::int64_t l = std::max<std::int64_t>(x, 0), t = std::max<std::int64_t>(y, 0);
+    std::int64_t r = std::min<std::int64_t>(std::int64_t{x} + width, s->width);
+    std::int64_t b = std::min<std::int64_t>(std::int64_t{y} + height, s->height);
+    if (hdc->clipped) {
+        if (hdc->clip.empty()) return TRUE;
+        const RECT& c = hdc->clip[0];
+        l = std::max<std::int64_t>(l, c.left);
+        t = std::max<std::int64_t>(t, c.top);
+        r = std::min<std::int64_t>(r, c.right);
+        b = std::min<std::int64_t>(b, c.bottom);
+    }
+    if (l >= r || t >= b) return TRUE;
+    for (std::int64_t row = t; row < b; ++row) {
+        COLORREF* out = s->row(static_cast<int>(row)) + l;
+        const COLORREF* in = colors + (row - y) * stride + (l - x);
+        for (std::int64_t c = 0; c < r - l; ++c) out[c] = in[c] & kColorMask;
+    }
+    touch(hdc, static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
+    return TRUE;
+}
+
 COLORREF GetPixel(HDC hdc, int x, int y) {
     if (!hdc || !hdc->surface) return kInvalidColor;
     const BitmapObject* s = hdc->surface;
@@ -224,5 +257,42 @@ BOOL LineTo(HDC hdc, int x, int y) {
     const Clip clip = clip_of(hdc);
     if (clip.empty()) return TRUE;
     draw_line(hdc, clip, from.x, from.y, x, y, pen);
+    return TRUE;
+}
+
+BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
+    if (!hdc) return FALSE;
+    if (count == 0) return TRUE;
+    if (!points) return FALSE;
+    COLORREF pen;
+    BitmapObject* s = hdc->surface;
+    if (!pen_color(hdc, pen) || !s || s->bits.empty() || hdc->clipped || hdc->rop2 != R2_COPYPEN) {
+        for (DWORD i = 0; i < count; ++i) LineTo(hdc, points[i].x, points[i].y);
+        return TRUE;
+    }
+    // A step of at most one pixel each way draws only its start, as LineTo's own short path
+    // does; the pixels written are bounded as they go and touched once.
+    const unsigned width = static_cast<unsigned>(s->width), height = static_cast<unsigned>(s->height);
+    COLORREF* bits = s->bits.data();
+    int left = s->width, top = s->height, right = 0, bottom = 0;
+    POINT from = hdc->current;
+    for (DWORD i = 0; i < count; ++i) {
+        const POINT to = points[i];
+        const std::int64_t dx = std::int64_t{to.x} - from.x, dy = std::int64_t{to.y} - from.y;
+        if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
+            hdc->current = from;
+            LineTo(hdc, to.x, to.y);
+        } else if ((dx != 0 || dy != 0) && static_cast<unsigned>(from.x) < width &&
+                   static_cast<unsigned>(from.y) < height) {
+            bits[static_cast<std::size_t>(from.y) * width + static_cast<unsigned>(from.x)] = pen;
+            left = std::min(left, from.x);
+            top = std::min(top, from.y);
+            right = std::max(right, from.x + 1);
+            bottom = std::max(bottom, from.y + 1);
+        }
+        from = to;
+    }
+    hdc->current = from;
+    touch(hdc, left, top, right, bottom);
     return TRUE;
 }
