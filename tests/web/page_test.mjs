@@ -40,11 +40,11 @@ function nativeWindow(actions, env = {}) {
   return fs.readFileSync(out);
 }
 
-// The best of three runs: the whole process, start-up and writing the picture included, so the
+// The best of five runs: the whole process, start-up and writing the picture included, so the
 // figures subtract a run of the same start-up without the command.
 function nativeSeconds(actions, env) {
   let best = Infinity;
-  for (let i = 0; i < 3; i++) {
+  for (let i = 0; i < 5; i++) {
     const start = process.hrtime.bigint();
     execFileSync(program, ['--render', ...actions, '-o', path.join(work, 'timing.png')],
                  { cwd: work, env: { ...process.env, ...env }, stdio: 'ignore' });
@@ -248,6 +248,14 @@ async function run(browser, isolated) {
   actions.push('--load', saved);
   await same(page, actions, `${build}: the charges loaded back through the file picker`, env);
 
+  // The About box: a message box from a menu command, answered with OK.
+  await command(page, 301);
+  await page.waitForSelector('#message-box[open]');
+  const about = await page.$eval('#message-box .caption', (e) => e.textContent);
+  await page.click('#message-box button[value="1"]');
+  await waitIdle(page);
+  check(about === 'O programie...', `${build}: the About box came and went (${about})`);
+
   // A finger held still is the right button: the probe's readouts.
   const [px, py] = toClient(350, 450);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: px, y: py + kTop }] });
@@ -293,10 +301,12 @@ async function run(browser, isolated) {
       if (document.documentElement.dataset.poltrax === 'busy') poltrax.presentsWhileBusy = poltrax.presents - before;
     }, 1);
   });
-  const pageMap = await timed(201);
+  // The best of three, as for the desktop.
+  const best = async (number) => Math.min(await timed(number), await timed(number), await timed(number));
+  const pageMap = await best(201);
   const whileBusy = await page.evaluate(() => { clearInterval(poltrax.countBusy); return poltrax.presentsWhileBusy; });
   check(whileBusy >= 5, `${build}: the map's progress reached the page while it ran (${whileBusy} pictures)`);
-  const pageLines = await timed(203);
+  const pageLines = await best(203);
   const base = nativeSeconds(['--load', fiftyFile], env);
   const nativeMap = nativeSeconds(['--load', fiftyFile, '--map'], env) - base;
   const nativeLines = nativeSeconds(['--load', fiftyFile, '--map', '--auto-field-lines'], env) - base - nativeMap;
