@@ -114,6 +114,8 @@ public:
     void CMFileSave(RTMessage msg);
     // Escape takes the reference point away.
     void WMKeyDown(RTMessage msg);
+    // The pointer has left the client area: the status line no longer reads the field under it.
+    void WMMouseLeave(RTMessage msg);
     // Asks for a point and a charge and places it as a click there with the charge tool would.
     void CMPlaceCharge(RTMessage msg);
 
