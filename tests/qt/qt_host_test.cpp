@@ -844,10 +844,13 @@ TEST_F(QtHostWindow, TheStatusLineGrowsTheWindowAndShowsItsPartsAndBar) {
     EXPECT_TRUE(frame->statusBar()->isVisible());
     EXPECT_EQ(client->size(), client_before);
     EXPECT_EQ(frame->height(), frame_before + frame->statusBar()->height());
-    QStringList texts;
-    for (QLabel* label : frame->statusBar()->findChildren<QLabel*>())
-        if (label->isVisible()) texts << label->text();
-    EXPECT_EQ(texts, QStringList{"x=1.50 y=-2.00 (475, 500 px)  |  do odniesienia: 2.000 (100.0 px)"});
+    const auto shown_texts = [&] {
+        QStringList texts;
+        for (QLabel* label : frame->statusBar()->findChildren<QLabel*>())
+            if (label->isVisible()) texts << label->text();
+        return texts;
+    };
+    EXPECT_EQ(shown_texts(), QStringList{"x=1.50 y=-2.00 (475, 500 px)  |  do odniesienia: 2.000 (100.0 px)"});
 
     line.bar = true;
     line.bar_label = "mapa:";
@@ -857,12 +860,10 @@ TEST_F(QtHostWindow, TheStatusLineGrowsTheWindowAndShowsItsPartsAndBar) {
     line.bar_high_colour = RGB(255, 0, 255);
     SetStatusLine(window->HWindow, line);
     Pump();
-    texts.clear();
-    for (QLabel* label : frame->statusBar()->findChildren<QLabel*>())
-        if (label->isVisible()) texts << label->text();
-    EXPECT_TRUE(texts.contains("mapa:"));
-    EXPECT_TRUE(texts.contains("-0.01"));
-    EXPECT_TRUE(texts.contains("0.01"));
+    const QStringList with_bar = shown_texts();
+    EXPECT_TRUE(with_bar.contains("mapa:"));
+    EXPECT_TRUE(with_bar.contains("-0.01"));
+    EXPECT_TRUE(with_bar.contains("0.01"));
     const QImage shown = frame->statusBar()->grab().toImage();
     bool magenta = false;
     for (int y = 0; y < shown.height(); ++y)
@@ -871,10 +872,7 @@ TEST_F(QtHostWindow, TheStatusLineGrowsTheWindowAndShowsItsPartsAndBar) {
     line.bar = false;
     SetStatusLine(window->HWindow, line);
     Pump();
-    texts.clear();
-    for (QLabel* label : frame->statusBar()->findChildren<QLabel*>())
-        if (label->isVisible()) texts << label->text();
-    EXPECT_FALSE(texts.contains("mapa:"));
+    EXPECT_FALSE(shown_texts().contains("mapa:"));
     EXPECT_EQ(client->size(), client_before);
 }
 
