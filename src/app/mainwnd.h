@@ -147,7 +147,7 @@ public:
     // What a left click at the client point does with the current tool.
     void ToolClick(int x, int y);
     // Places a charge of q under the client point, or warns when the table is full.
-    void PlaceCharge(int x, int y, std::int16_t q);
+    void InsertCharge(int x, int y, std::int16_t q);
     // The probe's readings at a canvas point, as its readouts show them.
     ProbeReading ProbeAt(int cx, int cy);
 
