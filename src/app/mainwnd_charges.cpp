@@ -1,6 +1,7 @@
 // The charge table of the window: placing charges, redrawing them, and the potential.
 
 #include "app/mainwnd.h"
+#include "base/i18n.h"
 #include "field/potential.h"
 
 void TMainWnd::InsertQ(int x, int y) { InsertCharge(x, y, NewQ); }
@@ -13,7 +14,8 @@ void TMainWnd::InsertCharge(int x, int y, std::int16_t q) {
         InvalidateView();
         ++NQ;
     } else {
-        MessageBox(HWindow, "Nie możesz użyć więcej niż 50 ładunków", "Ostrzeżenie", MB_OK);
+        MessageBox(HWindow, Tr("Nie możesz użyć więcej niż 50 ładunków"), Tr("Ostrzeżenie"),
+                   MB_OK);
     }
 }
 

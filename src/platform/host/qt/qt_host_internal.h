@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QPainter>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -178,6 +179,7 @@ private:
     QRect MarkRect(const ClientMark& mark) const;
 
     std::unique_ptr<QApplication> app_;
+    QTranslator qt_texts_;  // Qt's own texts, in the language of the program's
     HWND main_ = nullptr;
     QPointer<MainWidget> window_;
     QPointer<ClientWidget> client_;
