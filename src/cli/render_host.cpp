@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/mainwnd.h"
+#include "base/i18n.h"
 #include "platform/host/scroll_bar_picture.h"
 
 namespace {
@@ -72,7 +73,7 @@ int RenderHost::message_box(const std::string& text, const std::string&, UINT st
 
 bool RenderHost::file_dialog(FileDialogRequest& request) {
     if (!chosen_file_) {
-        fail("the program asked for a file name, which the command line cannot give");
+        fail(TrEn("the program asked for a file name, which the command line cannot give"));
         return false;
     }
     // The program's saves are held by the command line until the run has succeeded, and its
@@ -130,27 +131,29 @@ void RenderHost::clear_progress() {
     progress_shown_ = -1;
 }
 
+// what holds %1 and %2 for the point's x and y.
 std::optional<POINT> RenderHost::client_point(int x, int y, const char* what) {
     const TMainWnd& w = window();
     int cx = x + PANEL_WIDTH - w.ScrollX;
     int cy = y - w.ScrollY;
     if (!FitsWord(cx) || !FitsWord(cy)) {
-        fail("canvas point (" + std::to_string(x) + ", " + std::to_string(y) +
-             ") lies too far from the view for " + what + " to reach it");
+        fail(Fill(what, x, y));
         return std::nullopt;
     }
     return POINT{cx, cy};
 }
 
 bool RenderHost::click_canvas(int x, int y) {
-    pointer_ = client_point(x, y, "a click");
+    pointer_ = client_point(
+        x, y, TrEn("canvas point (%1, %2) lies too far from the view for a click to reach it"));
     if (!pointer_) return false;
     click(pointer_->x, pointer_->y);
     return true;
 }
 
 bool RenderHost::shift_click_canvas(int x, int y) {
-    pointer_ = client_point(x, y, "a click");
+    pointer_ = client_point(
+        x, y, TrEn("canvas point (%1, %2) lies too far from the view for a click to reach it"));
     if (!pointer_) return false;
     mouse(WM_LBUTTONDOWN, pointer_->x, pointer_->y, MK_SHIFT | MK_LBUTTON);
     mouse(WM_LBUTTONUP, pointer_->x, pointer_->y, MK_SHIFT);
@@ -158,7 +161,8 @@ bool RenderHost::shift_click_canvas(int x, int y) {
 }
 
 bool RenderHost::move_canvas(int x, int y) {
-    pointer_ = client_point(x, y, "the pointer");
+    pointer_ = client_point(
+        x, y, TrEn("canvas point (%1, %2) lies too far from the view for the pointer to reach it"));
     if (!pointer_) return false;
     move_mouse(pointer_->x, pointer_->y);
     return true;
@@ -166,7 +170,8 @@ bool RenderHost::move_canvas(int x, int y) {
 
 bool RenderHost::click_pointer() {
     if (!pointer_) {
-        fail("--stamp clicks where the pointer is, but no action has put it anywhere yet");
+        fail(Fill(TrEn("%1 clicks where the pointer is, but no action has put it anywhere yet"),
+              "--stamp"));
         return false;
     }
     click(pointer_->x, pointer_->y);
@@ -174,7 +179,8 @@ bool RenderHost::click_pointer() {
 }
 
 bool RenderHost::right_press_canvas(int x, int y) {
-    pointer_ = client_point(x, y, "a click");
+    pointer_ = client_point(
+        x, y, TrEn("canvas point (%1, %2) lies too far from the view for a click to reach it"));
     if (!pointer_) return false;
     // Let go outside the window: no release reaches the program, so the readouts stay.
     mouse(WM_RBUTTONDOWN, pointer_->x, pointer_->y);

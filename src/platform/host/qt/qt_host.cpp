@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
@@ -47,6 +48,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/i18n.h"
 #include "platform/host/qt/cursor_picture.h"
 #include "platform/host/qt/qt_host_internal.h"
 #include "platform/user/resources_access.h"
@@ -126,11 +128,15 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
         // No platform could be opened: nothing to show the window on.
         const char* display = std::getenv("DISPLAY");
         if (display != nullptr && display[0] != '\0')
-            std::fprintf(stderr, "poltrax: cannot open the display %s; poltrax --render makes "
-                                 "the pictures without one (see --help)\n", display);
+            std::fprintf(stderr, "poltrax: %s\n",
+                         Fill(TrEn("cannot open the display %1; poltrax --render makes the "
+                                   "pictures without one (see --help)"),
+                              display)
+                             .c_str());
         else
-            std::fprintf(stderr, "poltrax: no display to open the window on; poltrax --render "
-                                 "makes the pictures without one (see --help)\n");
+            std::fprintf(stderr, "poltrax: %s\n",
+                         TrEn("no display to open the window on; poltrax --render makes the "
+                              "pictures without one (see --help)"));
         std::fflush(stderr);
         std::_Exit(2);
     }
@@ -155,6 +161,13 @@ QtHost::QtHost(int& argc, char** argv) {
                                          m.category.isNull() ? nullptr : m.category.constData());
         qt_message_output(m.type, context, m.text);
     }
+    // Qt's own texts (the file dialogs' titles, buttons and labels) in the language the
+    // program's texts are shown in: Polish where they show their Polish source.
+    std::string language = CurrentLanguage();
+    if (language.empty()) language = "pl";
+    if (qt_texts_.load(QStringLiteral("qtbase_") + QString::fromStdString(language),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt_texts_);
     // Only the client area needs a desktop window of its own; the menu bar beside it need not.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // One look everywhere, so the scroll-bar thickness and the menu bar do not depend on the
@@ -277,7 +290,7 @@ void QtHost::FitFrame() {
     const int extra_height = frame.height() - inner.height();
     if (extra_width <= 0 && extra_height <= 0) return;
     frame_fitted_ = true;
-    status_grown_ = true;
+    status_grown_ = status_height_ > 0;
     // The size the program asked for is the whole window, frame and title bar included.
     const int width = outer_.right - outer_.left - extra_width;
     // The status line is added below the client area the size makes.

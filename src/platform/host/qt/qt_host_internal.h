@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QPainter>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -82,6 +83,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void Mouse(QMouseEvent* event, bool down);
@@ -171,11 +173,13 @@ private:
     void KeepAlive();
 
     void MakeStatusBar();
-    // Without a window manager's frame, the window itself grows by the status line, once.
+    // The window grows by the status line, once: when the line comes after the window was
+    // fitted to its frame, or without a window manager's frame at all.
     void GrowByStatusLine();
     QRect MarkRect(const ClientMark& mark) const;
 
     std::unique_ptr<QApplication> app_;
+    QTranslator qt_texts_;  // Qt's own texts, in the language of the program's
     HWND main_ = nullptr;
     QPointer<MainWidget> window_;
     QPointer<ClientWidget> client_;
