@@ -49,6 +49,7 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
     {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
     {ResponseKey::Message(WM_KEYDOWN), &TMainWnd::WMKeyDown},
+    {ResponseKey::Message(WM_MOUSELEAVE), &TMainWnd::WMMouseLeave},
     {ResponseKey::Command(CM_PLACECHARGE), &TMainWnd::CMPlaceCharge},
 };
 

@@ -46,6 +46,6 @@ void TMainWnd::CMPlaceCharge(RTMessage) {
     if (!check.ok()) return;
     PlaceFields = FieldsOf(form);
     // As a click there with the charge tool: through the same placing, table limit and all.
-    PlaceCharge(check.x + PANEL_WIDTH - ScrollX, check.y - ScrollY,
-                static_cast<std::int16_t>(check.q));
+    InsertCharge(check.x + PANEL_WIDTH - ScrollX, check.y - ScrollY,
+                 static_cast<std::int16_t>(check.q));
 }
