@@ -50,6 +50,7 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
     {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
     {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
+    {ResponseKey::Message(WM_MOUSELEAVE), &TMainWnd::WMMouseLeave},
     {ResponseKey::Command(CM_PLACECHARGE), &TMainWnd::CMPlaceCharge},
     {ResponseKey::Command(CM_UNDO), &TMainWnd::CMUndo},
     {ResponseKey::Command(CM_REDO), &TMainWnd::CMRedo},

@@ -117,6 +117,8 @@ public:
     void CMFileSave(RTMessage msg);
     // Escape takes the reference point away.
     void WMKeyDown(RTMessage msg);
+    // The pointer has left the client area: the status line no longer reads the field under it.
+    void WMMouseLeave(RTMessage msg);
     // Asks for a point and a charge and places it as a click there with the charge tool would.
     void CMPlaceCharge(RTMessage msg);
 
@@ -179,7 +181,7 @@ public:
     // What a left click at the client point does with the current tool.
     void ToolClick(int x, int y);
     // Places a charge of q under the client point, or warns when the table is full.
-    void PlaceCharge(int x, int y, std::int16_t q);
+    void InsertCharge(int x, int y, std::int16_t q);
     // The probe's readings at a canvas point, as its readouts show them.
     ProbeReading ProbeAt(int cx, int cy);
 

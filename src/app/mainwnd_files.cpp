@@ -104,6 +104,9 @@ int TMainWnd::DataLoad(std::istream& file, const std::string& name) {
 void TMainWnd::CMFileSave(RTMessage) {
     DialogBuffers buffers;
     buffers.Setup(HWindow, FileDialogUse::Save);
+    // A name typed without an extension gets ".ped", so that the load dialog's first filter
+    // shows the file; a name typed with one is used as typed.
+    buffers.dialog.lpstrDefExt = "ped";
     if (!GetSaveFileName(&buffers.dialog)) return;
     const std::string name = buffers.file;
     // The file is put in place only once all of it is written, so a failure keeps the old one.

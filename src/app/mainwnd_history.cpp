@@ -68,7 +68,7 @@ void TMainWnd::PlayStep(const Action& s) {
     switch (s.kind) {
         case ActionKind::Charge:
             // As the charge tool's click at the client point over it.
-            PlaceCharge(s.x - ScrollX + PANEL_WIDTH, s.y - ScrollY, poltrax::low16(s.q));
+            InsertCharge(s.x - ScrollX + PANEL_WIDTH, s.y - ScrollY, poltrax::low16(s.q));
             break;
         case ActionKind::Equipotential:
             DrawVLine(s.x - ScrollX + PANEL_WIDTH, s.y - ScrollY);
@@ -141,7 +141,7 @@ void TMainWnd::AfterStep() {
 void TMainWnd::RecordCharge(int canvas_x, int canvas_y, int q) {
     if (NQ >= MAX_CHARGES) {
         // The warning of a click on a full table, and nothing else.
-        PlaceCharge(canvas_x - ScrollX + PANEL_WIDTH, canvas_y - ScrollY, poltrax::low16(q));
+        InsertCharge(canvas_x - ScrollX + PANEL_WIDTH, canvas_y - ScrollY, poltrax::low16(q));
         return;
     }
     Action a = Action::Point(ActionKind::Charge, poltrax::low16(canvas_x),

@@ -103,6 +103,12 @@ void TMainWnd::WMKeyDown(RTMessage msg) {
     if (msg.WParam == VK_ESCAPE) RemoveReference();
 }
 
+void TMainWnd::WMMouseLeave(RTMessage) {
+    if (!PointerOverView) return;
+    PointerOverView = false;
+    ShowStatus();
+}
+
 void TMainWnd::ModifiedClick(int x, int y, WPARAM keys) {
     int cx = x - PANEL_WIDTH + ScrollX;
     int cy = y + ScrollY;

@@ -6,6 +6,7 @@
 
 #include "app/mainwnd.h"
 #include "base/i18n.h"
+#include "files/file_messages.h"
 #include "platform/host/scroll_bar_picture.h"
 
 namespace {
@@ -65,7 +66,12 @@ void RenderHost::close_window() {
 int RenderHost::message_box(const std::string& text, const std::string&, UINT style) {
     if (closing_) return IDYES;  // "do you want to end?", asked because this host closes
     // Any other box is the program refusing what an action asked: the run stops with its text.
-    fail(OneLine(text));
+    // There is no screen: what the window says of the charges on it is said of those placed.
+    std::string told = text;
+    const std::string screen = ScreenUnchanged();
+    if (const std::size_t at = told.find(screen); at != std::string::npos)
+        told.replace(at, screen.size(), PlacedUnchanged());
+    fail(OneLine(told));
     if ((style & 0x000F) == MB_YESNO) return IDNO;
     if ((style & 0x000F) == MB_OKCANCEL) return IDCANCEL;
     return IDOK;

@@ -123,6 +123,8 @@ constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_KEYDOWN = 0x0100;
+// The pointer has left the client area (after moves over it).
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
 
 // Buttons and keys held during a mouse message (bits of its wParam).
 constexpr WPARAM MK_LBUTTON = 0x0001;

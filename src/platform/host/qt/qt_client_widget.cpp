@@ -85,6 +85,11 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     host_.Mouse(WM_MOUSEMOVE, at, KeysOf(event));
 }
 
+void ClientWidget::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    host_.Mouse(WM_MOUSELEAVE, QPoint(0, 0), 0);
+}
+
 void ClientWidget::wheelEvent(QWheelEvent* event) {
     if (host_.Wheel(event))
         event->accept();

@@ -309,7 +309,7 @@ void QtHost::FitFrame() {
     const int extra_height = frame.height() - inner.height();
     if (extra_width <= 0 && extra_height <= 0) return;
     frame_fitted_ = true;
-    status_grown_ = true;
+    status_grown_ = status_height_ > 0;
     // The size the program asked for is the whole window, frame and title bar included.
     const int width = outer_.right - outer_.left - extra_width;
     // The status line is added below the client area the size makes.

@@ -85,6 +85,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void Mouse(QMouseEvent* event, bool down);
@@ -177,7 +178,8 @@ private:
     void KeepAlive();
 
     void MakeStatusBar();
-    // Without a window manager's frame, the window itself grows by the status line, once.
+    // The window grows by the status line, once: when the line comes after the window was
+    // fitted to its frame, or without a window manager's frame at all.
     void GrowByStatusLine();
     QRect MarkRect(const ClientMark& mark) const;
 
