@@ -256,6 +256,7 @@ private:
     bool EscapeDrag();
 
     History history_;
+    bool replaying_ = false;  // steps played again, not as the user takes them
     std::string last_file_;
     // The charge the move tool holds while its button is down.
     struct Drag {
