@@ -22,8 +22,8 @@ std::string Today() {
 
 std::string TMainWnd::PrintCaption() const {
     const std::string day = Today();
-    if (ChargeFileName.empty()) return day;
-    return std::filesystem::path(ChargeFileName).filename().string() + ", " + day;
+    if (LastFileName().empty()) return day;
+    return std::filesystem::path(LastFileName()).filename().string() + ", " + day;
 }
 
 void TMainWnd::CMPrintPicture(RTMessage) {

@@ -16,9 +16,23 @@ const MenuResource& MainMenuResource() {
                  {Tr("Kopiuj rysunek do &schowka"), 305},
                  {Tr("&Drukuj rysunek..."), 308, "Ctrl+P"},
                  {"", 0},
+                 {Tr("Wczytaj s&cenę..."), 306},
+                 {Tr("Zapisz sc&enę..."), 307},
+                 {Tr("Przykła&dy"),
+                  {
+                      {Tr("Dipol: linie sił pola i ekwipotencjalne"), 320},
+                      {Tr("Kondensator: dwa rzędy ładunków"), 321},
+                      {Tr("Ładunek przesunięty: pole nadąża"), 322},
+                  }},
+                 {"", 0},
                  {Tr("&O programie..."), 301},
                  {"", 0},
                  {Tr("&Koniec pracy"), 300, "Ctrl+Q"},
+             }},
+            {Tr("&Edycja"),
+             {
+                 {Tr("&Cofnij"), 500, "Ctrl+Z"},
+                 {Tr("&Ponów"), 501, "Ctrl+Y; Ctrl+Shift+Z"},
              }},
             {Tr("Ł&adunek"),
              {
@@ -38,6 +52,8 @@ const MenuResource& MainMenuResource() {
                  {Tr("Usuń &ostatni ładunek"), 111},
                  {"", 0},
                  {Tr("Wstaw ładunek w &punkcie..."), 112},
+                 {"", 0},
+                 {Tr("Prze&suń ładunek"), 401},
              }},
             {Tr("P&ole"),
              {

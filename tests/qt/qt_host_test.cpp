@@ -18,6 +18,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -34,6 +38,7 @@
 #include "platform/host/qt/cursor_picture.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/owl/owl.h"
+#include "platform/user/beside_client.h"
 
 namespace {
 
@@ -805,6 +810,151 @@ TEST_F(QtHostWindow, PresentingInAShortHandlerLeavesQtsWorkForTheLoop) {
     EXPECT_EQ(client->grab().toImage().pixel(3, 4), qRgb(255, 0, 0));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Around the client area: keys with the mouse, the status line, the mark, the form dialog
+
+TEST_F(QtHostWindow, MouseMessagesCarryTheKeysHeldAndLeavingAndEscapeReachTheProgram) {
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held, Qt::KeyboardModifiers keys) {
+        QMouseEvent event(type, QPointF(200, 100), QPointF(client->mapToGlobal(QPoint(200, 100))),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, keys);
+        QCoreApplication::sendEvent(client, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::ShiftModifier | Qt::ControlModifier);
+    send(QEvent::MouseMove, Qt::RightButton, Qt::ControlModifier);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(client, &leave);
+    auto* escape = frame->findChild<QShortcut*>();
+    ASSERT_NE(escape, nullptr);
+    EXPECT_EQ(escape->key(), QKeySequence(Qt::Key_Escape));
+    emit escape->activated();
+    Pump();
+    const auto down = window->All(ResponseKey::Message(WM_LBUTTONDOWN));
+    const auto up = window->All(ResponseKey::Message(WM_LBUTTONUP));
+    const auto moves = window->All(ResponseKey::Message(WM_MOUSEMOVE));
+    ASSERT_EQ(down.size(), 1u);
+    ASSERT_EQ(up.size(), 1u);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(down[0]->wparam, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(up[0]->wparam, MK_SHIFT | MK_CONTROL);
+    EXPECT_EQ(moves[0]->wparam, MK_RBUTTON | MK_CONTROL);
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_MOUSELEAVE)).size(), 1u);
+    const auto keys = window->All(ResponseKey::Message(WM_KEYDOWN));
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0]->wparam, VK_ESCAPE);
+}
+
+TEST_F(QtHostWindow, TheStatusLineGrowsTheWindowAndShowsItsPartsAndBar) {
+    const QSize client_before = client->size();
+    const int frame_before = frame->height();
+    StatusLine line;
+    line.parts = {"x=1.50 y=-2.00 (475, 500 px)", "", "do odniesienia: 2.000 (100.0 px)"};
+    SetStatusLine(window->HWindow, line);
+    Pump();
+    ASSERT_NE(frame->statusBar(), nullptr);
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    EXPECT_EQ(client->size(), client_before);
+    EXPECT_EQ(frame->height(), frame_before + frame->statusBar()->height());
+    const auto shown_texts = [&] {
+        QStringList texts;
+        for (QLabel* label : frame->statusBar()->findChildren<QLabel*>())
+            if (label->isVisible()) texts << label->text();
+        return texts;
+    };
+    EXPECT_EQ(shown_texts(), QStringList{"x=1.50 y=-2.00 (475, 500 px)  |  do odniesienia: 2.000 (100.0 px)"});
+
+    line.bar = true;
+    line.bar_label = "mapa:";
+    line.bar_low = "-0.01";
+    line.bar_high = "0.01";
+    line.bar_low_colour = RGB(0, 0, 0);
+    line.bar_high_colour = RGB(255, 0, 255);
+    SetStatusLine(window->HWindow, line);
+    Pump();
+    const QStringList with_bar = shown_texts();
+    EXPECT_TRUE(with_bar.contains("mapa:"));
+    EXPECT_TRUE(with_bar.contains("-0.01"));
+    EXPECT_TRUE(with_bar.contains("0.01"));
+    const QImage shown = frame->statusBar()->grab().toImage();
+    bool magenta = false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) magenta |= shown.pixel(x, y) == qRgb(255, 0, 255);
+    EXPECT_TRUE(magenta) << "the colour bar's high end";
+    line.bar = false;
+    SetStatusLine(window->HWindow, line);
+    Pump();
+    EXPECT_FALSE(shown_texts().contains("mapa:"));
+    EXPECT_EQ(client->size(), client_before);
+}
+
+TEST_F(QtHostWindow, TheMarkIsPaintedOverTheWidgetNeverIntoTheSurface) {
+    HDC dc = GetDC(window->HWindow);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) SetPixel(dc, x, y, RGB(255, 255, 255));
+    ReleaseDC(window->HWindow, dc);
+    Pump();
+    const std::vector<COLORREF> surface = HostSurface(window->HWindow)->bits;
+    ClientMark mark;
+    mark.shown = true;
+    mark.at = POINT{30, 30};
+    mark.clip = RECT{0, 0, 31, 60};  // the cross's right half is clipped away
+    SetClientMark(window->HWindow, mark);
+    Pump();
+    const QImage shown = client->grab().toImage();
+    EXPECT_EQ(shown.pixel(30, 30), qRgb(255, 140, 0));
+    EXPECT_EQ(shown.pixel(27, 27), qRgb(255, 140, 0));
+    EXPECT_EQ(shown.pixel(33, 33), qRgb(255, 255, 255)) << "beyond the clip";
+    EXPECT_EQ(shown.pixel(30, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(HostSurface(window->HWindow)->bits, surface);
+    mark.shown = false;
+    SetClientMark(window->HWindow, mark);
+    Pump();
+    EXPECT_EQ(client->grab().toImage().pixel(30, 30), qRgb(255, 255, 255));
+}
+
+TEST_F(QtHostWindow, TheFormDialogOffersOkOnlyWhenItsCheckFindsNothing) {
+    FormDialogRequest request;
+    request.caption = "Wstaw ładunek w punkcie";
+    request.fields = {{"x:", "0"}, {"Ładunek:", "1"}};
+    request.choice_label = "Jednostki:";
+    request.choices = {"kratki", "piksele"};
+    request.check = [](const FormDialogRequest& r) {
+        std::vector<std::string> problems;
+        if (r.fields[1].text == "0") problems.push_back("Ładunek nie może być zerem.");
+        return problems;
+    };
+    request.choice_changed = [](FormDialogRequest& r, int previous) {
+        r.fields[0].text = "switched from " + std::to_string(previous);
+    };
+    bool ok_while_wrong = true;
+    QString said, x_after_switch;
+    WhenModal([&](QWidget* modal) {
+        auto edits = modal->findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), 2);
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->text() == "OK") ok = b;
+        ASSERT_NE(ok, nullptr);
+        edits[1]->setText("0");
+        emit edits[1]->textEdited("0");
+        ok_while_wrong = ok->isEnabled();
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            if (label->text().startsWith("Ładunek nie")) said = label->text();
+        for (QRadioButton* radio : modal->findChildren<QRadioButton*>())
+            if (radio->text() == "piksele") radio->click();
+        x_after_switch = edits[0]->text();
+        edits[1]->setText("-3");
+        emit edits[1]->textEdited("-3");
+        ok->click();
+    });
+    EXPECT_TRUE(FormDialog(window->HWindow, request));
+    EXPECT_FALSE(ok_while_wrong);
+    EXPECT_EQ(said, QStringLiteral("Ładunek nie może być zerem."));
+    EXPECT_EQ(x_after_switch, QStringLiteral("switched from 0"));
+    EXPECT_EQ(request.choice, 1);
+    EXPECT_EQ(request.fields[0].text, "switched from 0");
+    EXPECT_EQ(request.fields[1].text, "-3");
+}
 
 // ---------------------------------------------------------------------------------------------
 // Zoom: the client area shown enlarged by whole pixels

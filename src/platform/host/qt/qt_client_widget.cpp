@@ -79,7 +79,8 @@ void ClientWidget::Mouse(QMouseEvent* event, bool down) {
         // to this widget wherever the pointer is; one outside, or over a scroll bar, is dropped.
         if (!*heard) return;
         *heard = false;
-        if (!rect().contains(at) || childAt(at) != nullptr) return;
+        // A window that captured the pointer hears the release wherever it is.
+        if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
     }
     host_.Mouse(message, QPoint(at.x() / zoom, at.y() / zoom), KeysOf(event));
 }
@@ -100,13 +101,18 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     // ever hears of moves over its client area. Moves over a scroll bar belong to the bar, as
     // any control's own mouse messages do, even where Qt passes them on to the parent.
     const QPoint at = event->position().toPoint();
-    if (!rect().contains(at) || childAt(at) != nullptr) return;
+    if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
     const QPoint client(at.x() / zoom, at.y() / zoom);
     // Enlarged, a pointer moves several times over one client pixel: the program hears of a
     // move when it reaches another one, as at 1x.
     if (zoom > 1 && client == last_move_) return;
     last_move_ = client;
     host_.Mouse(WM_MOUSEMOVE, client, KeysOf(event));
+}
+
+void ClientWidget::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    host_.Mouse(WM_MOUSELEAVE, QPoint(0, 0), 0);
 }
 
 void ClientWidget::wheelEvent(QWheelEvent* event) {

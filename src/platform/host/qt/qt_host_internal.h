@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollBar>
@@ -97,6 +99,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void Mouse(QMouseEvent* event, bool down);
@@ -167,6 +170,8 @@ public:
     void Mouse(UINT message, QPoint at, WPARAM keys);
     // Draws the mark over the client widget's picture, inside the area being painted.
     void PaintMark(QPainter& painter, const QRect& area) const;
+    bool Captured() const { return main_ != nullptr && GetCapture() == main_; }
+    void menu_item_changed(HMENU menu, int command) override;
     void CloseRequested() {
         if (main_ == nullptr) return;
         // Once the program has agreed to the end of the session, the session manager closing
@@ -189,6 +194,7 @@ public:
 
 private:
     void MakeMenuBar(const MenuResource& menu);
+    void AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& items);
     void MakeScrollBarWidget(QtScrollBar& bar);
     void ScrollAction(QtScrollBar& bar, int action);
     QCursor CursorFor(HCURSOR cursor);
@@ -213,7 +219,8 @@ private:
     int zoom_ = 1;
 
     void MakeStatusBar();
-    // Without a window manager's frame, the window itself grows by the status line, once.
+    // The window grows by the status line, once: when the line comes after the window was
+    // fitted to its frame, or without a window manager's frame at all.
     void GrowByStatusLine();
     QRect MarkRect(const ClientMark& mark) const;
 
@@ -227,6 +234,8 @@ private:
     bool frame_fitted_ = false;
     std::vector<std::unique_ptr<QtScrollBar>> bars_;
     std::unordered_map<HCURSOR, QCursor> cursors_;
+    HMENU menu_ = nullptr;
+    std::unordered_map<int, QPointer<QAction>> menu_actions_;
     HCURSOR current_cursor_ = nullptr;
     bool wait_override_ = false;
     bool session_agreed_ = false;
