@@ -14,7 +14,7 @@ const MenuResource& MainMenuResource() {
                  {Tr("&Zapisz położenia ładunków"), 303, "Ctrl+S"},
                  {Tr("Zapisz &rysunek..."), 304},
                  {Tr("Kopiuj rysunek do &schowka"), 305},
-                 {Tr("&Drukuj rysunek..."), 308, "Ctrl+P"},
+                 {Tr("Dr&ukuj rysunek..."), 308, "Ctrl+P"},
                  {"", 0},
                  {Tr("Wczytaj s&cenę..."), 306},
                  {Tr("Zapisz sc&enę..."), 307},

@@ -90,11 +90,35 @@ std::vector<PictureRun> GalleryRuns() {
     return runs;
 }
 
+// Scene files: the charges their lines place, and both ends of every drag (a charge moved
+// leaves its disc where it lands).
+std::vector<Charge> SceneCharges(const std::string& pxs) {
+    std::ifstream in(pxs);
+    std::vector<Charge> charges;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        int n = 0, x, y, q;
+        if (word == "charge" && words >> x >> y >> q) charges.push_back({x, y});
+        if (word == "drag" && words >> x >> y) {
+            charges.push_back({x, y});
+            if (words >> x >> y) charges.push_back({x, y});
+        }
+        if (word == "load-charges" && words >> n)
+            for (int i = 0; i < n && words >> x >> y >> q; ++i) charges.push_back({x, y});
+    }
+    return charges;
+}
+
 std::vector<Charge> ChargesOf(const PictureRun& run) {
     std::vector<Charge> charges;
     for (std::size_t i = 0; i + 1 < run.args.size(); ++i) {
         if (run.args[i] == "--load")
             for (const Charge& c : ChargesOf(run.args[i + 1])) charges.push_back(c);
+        if (run.args[i] == "--scene")
+            for (const Charge& c : SceneCharges(run.args[i + 1])) charges.push_back(c);
         int x, y, q;
         if (run.args[i] == "--charge" && std::sscanf(run.args[i + 1].c_str(), "%d,%d,%d", &x, &y, &q) == 3)
             charges.push_back({x, y});

@@ -103,7 +103,7 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"&Zapisz położenia ładunków", 303, "Ctrl+S"},
           {"Zapisz &rysunek...", 304},
           {"Kopiuj rysunek do &schowka", 305},
-          {"&Drukuj rysunek...", 308, "Ctrl+P"},
+          {"Dr&ukuj rysunek...", 308, "Ctrl+P"},
           {"", 0},
           {"Wczytaj s&cenę...", 306},
           {"Zapisz sc&enę...", 307},
