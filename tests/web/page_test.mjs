@@ -118,8 +118,12 @@ async function shoot(page, name) {
   if (screens) await page.screenshot({ path: path.join(screens, name) });
 }
 
-async function open(browser, url, downloads) {
+async function open(browser, url, downloads, languages = ['pl-PL', 'pl']) {
   const page = await browser.newPage();
+  // The browser's languages, as a user's settings give them.
+  await page.evaluateOnNewDocument((list) => {
+    Object.defineProperty(navigator, 'languages', { get: () => list });
+  }, languages);
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') console.log(`console: ${m.text()}`); });
   await page.setViewport({ width: 632, height: 434 + kTop, hasTouch: true });
@@ -386,6 +390,21 @@ async function run(browser, isolated) {
     .then(() => check(true, `${build}: the canvas follows the page to 700 x 500`),
           () => check(false, `${build}: the canvas follows the page to 700 x 500`));
   await waitIdle(page);
+
+  // The page in the browser's language: Ukrainian first on the list, then one the program
+  // does not speak (German) falling back to its Polish.
+  for (const [languages, question, yes] of [
+    [['de-DE', 'uk-UA', 'en'], 'Бажаєте завершити роботу з програмою?', 'Так'],
+    [['de-DE', 'fr'], 'Czy chcesz zakończyć pracę z programem?', 'Tak']]) {
+    const other = await open(browser, url, downloads, languages);
+    await other.page.click('#close-box');
+    await other.page.waitForSelector('#message-box[open]');
+    const asked = await other.page.$eval('#message-box .text', (e) => e.textContent);
+    const button = await other.page.$eval('#message-box button[value="6"]', (e) => e.textContent);
+    check(asked === question && button === yes,
+          `${build}: the page speaks the first of ${languages} it can (${asked} ${button})`);
+    await other.page.close();
+  }
 
   // The keyboard's shortcut for the end, and "Tak".
   await page.keyboard.down('Control');

@@ -23,8 +23,17 @@ function poltraxToUi(name, args, transfer) {
 Module.poltraxPage = {
   initialWidth: function () { return Module.poltraxSize[0]; },
   initialHeight: function () { return Module.poltraxSize[1]; },
-  window: function (caption, menu) {
-    poltraxToUi('window', [poltraxTakeText(caption), JSON.parse(poltraxTakeText(menu))]);
+  // The browser's languages, most wanted first, as "uk-UA,uk,en" in memory the caller frees.
+  languages: function () {
+    var text = (Module.poltraxLanguages || []).join(',');
+    var length = lengthBytesUTF8(text) + 1;
+    var ptr = _malloc(length);
+    stringToUTF8(text, ptr, length);
+    return ptr;
+  },
+  window: function (caption, menu, texts) {
+    poltraxToUi('window', [poltraxTakeText(caption), JSON.parse(poltraxTakeText(menu)),
+                           JSON.parse(poltraxTakeText(texts))]);
   },
   closed: function () { poltraxToUi('closed', []); },
   present: function (ptr, x, y, w, h, width, height) {

@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/i18n.h"
 #include "platform/host/qt/cursor_picture.h"
 #include "platform/host/scroll_bar_picture.h"
 #include "platform/user/resources_access.h"
@@ -289,8 +290,23 @@ void WebHost::create_main_window(HWND window, const std::string& caption, const 
         }
     }
     json += "]";
-    MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.window($0, $1); }, PageText(caption),
-                             PageText(json));
+    // The page's own words, in the program's language.
+    std::string texts = "{\"language\":" + JsonString(CurrentLanguage()) +
+                        ",\"yes\":" + JsonString(Tr("&Tak")) + ",\"no\":" + JsonString(Tr("&Nie")) +
+                        ",\"ok\":" + JsonString(Tr("OK")) + ",\"cancel\":" + JsonString(Tr("Anuluj")) +
+                        // TRANSLATORS: the title of the browser page's dialog that loads a file.
+                        ",\"open\":" + JsonString(Tr("Otwórz")) +
+                        // TRANSLATORS: the title of the browser page's dialog that names a
+                        // file to be saved (it is then downloaded).
+                        ",\"saveAs\":" + JsonString(Tr("Zapisz jako")) +
+                        ",\"fileName\":" + JsonString(Tr("Nazwa pliku:")) +
+                        ",\"fileType\":" + JsonString(Tr("Typ pliku:")) +
+                        // TRANSLATORS: shown in the browser page once the program has ended.
+                        ",\"ended\":" + JsonString(Tr("Program zakończył pracę.")) +
+                        // TRANSLATORS: the browser page's close box, for screen readers.
+                        ",\"close\":" + JsonString(Tr("Zamknij")) + "}";
+    MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.window($0, $1, $2); }, PageText(caption),
+                             PageText(json), PageText(texts));
 }
 
 void WebHost::show_main_window(int show_state) {

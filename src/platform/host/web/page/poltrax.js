@@ -20,6 +20,12 @@
   // What the tests and the curious can read: the build, and when the page became ready.
   var poltrax = self.poltrax = { build: threaded ? 'mt' : 'st', times: {}, downloads: [] };
 
+  // The page's own words, which the program sends in its language with its window.
+  var texts = { yes: '&Tak', no: '&Nie', ok: 'OK', cancel: 'Anuluj', open: 'Otw\u00f3rz',
+                saveAs: 'Zapisz jako', fileName: 'Nazwa pliku:', fileType: 'Typ pliku:',
+                ended: 'Program zako\u0144czy\u0142 prac\u0119.', close: 'Zamknij' };
+  function plain(text) { return String(text).replace(/&(.)/g, '$1'); }
+
   var program = null;   // the program's calls, once its window exists
   var running = false;
   var sent = 0;         // inputs sent; the program counts those it has taken
@@ -243,11 +249,12 @@
     var buttons = boxDialog.querySelector('.buttons');
     buttons.textContent = '';
     // The same buttons and answers as the desktop's boxes: Yes 6, No 7, OK 1, Cancel 2.
-    var kinds = { 4: [['Tak', 6], ['Nie', 7]], 1: [['OK', 1], ['Anuluj', 2]] }[style & 0x0f] || [['OK', 1]];
+    var kinds = { 4: [[texts.yes, 6], [texts.no, 7]], 1: [[texts.ok, 1], [texts.cancel, 2]] }[style & 0x0f] ||
+      [[texts.ok, 1]];
     kinds.forEach(function (kind) {
       var button = document.createElement('button');
       button.value = String(kind[1]);
-      button.textContent = kind[0];
+      labelled(button, kind[0]);
       buttons.appendChild(button);
     });
     boxAnswer = kinds[kinds.length - 1][1];  // what Escape answers
@@ -269,7 +276,7 @@
     fileRequest = request;
     var form = fileDialog.querySelector('form');
     form.reset();
-    fileDialog.querySelector('.caption').textContent = request.save ? 'Zapisz jako' : 'Otw\u00f3rz';
+    fileDialog.querySelector('.caption').textContent = request.save ? texts.saveAs : texts.open;
     fileDialog.querySelector('.load').hidden = request.save;
     fileDialog.querySelector('.save').hidden = !request.save;
     var select = form.elements.type;
@@ -436,7 +443,14 @@
   // What the program calls
 
   var ui = {
-    window: function (caption, menu) {
+    window: function (caption, menu, words) {
+      texts = words;
+      if (words.language) root.lang = words.language;
+      fileDialog.querySelector('.name-label').textContent = words.fileName;
+      fileDialog.querySelector('.type-label').textContent = words.fileType;
+      fileDialog.querySelector('button.ok').textContent = plain(words.ok);
+      fileDialog.querySelector('button.cancel').textContent = plain(words.cancel);
+      document.getElementById('close-box').setAttribute('aria-label', plain(words.close));
       document.title = caption;
       document.getElementById('title').textContent = caption;
       makeMenu(menu);
@@ -449,7 +463,7 @@
       menubar.textContent = '';
       canvas.hidden = true;
       statusLine.hidden = false;
-      statusLine.textContent = 'Program zako\u0144czy\u0142 prac\u0119.';
+      statusLine.textContent = texts.ended;
     },
     present: present,
     systemCursor: function (wait) {
@@ -473,10 +487,12 @@
 
   var size = clientSize();
   lastSize = size;
+  var languages = Array.prototype.slice.call(navigator.languages || [navigator.language || '']);
   if (threaded) {
     self.Module = {
       poltraxUi: ui,
       poltraxSize: size,
+      poltraxLanguages: languages,
       locateFile: function (path) { return 'mt/' + path; },
       mainScriptUrlOrBlob: new URL('mt/poltrax.js', location.href).href,
     };
@@ -495,6 +511,6 @@
       args.forEach(function (a) { if (a && a.buffer instanceof ArrayBuffer) transfer.push(a.buffer); });
       worker.postMessage({ call: call, args: args }, transfer);
     };
-    worker.postMessage({ start: true, size: size });
+    worker.postMessage({ start: true, size: size, languages: languages });
   }
 })();
