@@ -60,6 +60,11 @@ Module.poltraxPage = {
     poltraxToUi('download', [poltraxTakeText(name), bytes], [bytes.buffer]);
   },
   idle: function (taken) { poltraxToUi('idle', [taken]); },
+  statusLine: function (line) { poltraxToUi('statusLine', [JSON.parse(poltraxTakeText(line))]); },
+  mark: function (shown, x, y, left, top, right, bottom, arm) {
+    poltraxToUi('mark', [shown, x, y, left, top, right, bottom, arm]);
+  },
+  form: function (request) { poltraxToUi('form', [JSON.parse(poltraxTakeText(request))]); },
 };
 
 function poltraxWithText(text, call) {
@@ -70,12 +75,18 @@ function poltraxWithText(text, call) {
 }
 
 Module.poltraxProgram = {
-  pointer: function (kind, button, x, y) { _poltrax_pointer(kind, button, x, y); },
+  pointer: function (kind, button, x, y, keys) { _poltrax_pointer(kind, button, x, y, keys); },
   wheel: function (notches, horizontal) { _poltrax_wheel(notches, horizontal); },
   command: function (command) { _poltrax_command(command); },
   close: function () { _poltrax_close(); },
   resize: function (width, height) { _poltrax_resize(width, height); },
   answer: function (button) { _poltrax_answer(button); },
+  formChange: function (choice, fields) {
+    poltraxWithText(fields.join('\x1f'), function (ptr) { _poltrax_form_change(choice, ptr); });
+  },
+  formAnswer: function (ok, choice, fields) {
+    poltraxWithText(fields.join('\x1f'), function (ptr) { _poltrax_form_answer(ok, choice, ptr); });
+  },
   // A file chosen to be loaded is written into the program's folder under its plain name
   // first; a name for a save is only passed on.
   fileAnswer: function (chosen, filterIndex, name, bytes) {
