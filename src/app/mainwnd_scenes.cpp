@@ -55,6 +55,7 @@ void Tell(HWND owner, const std::string& text, const char* caption) {
 }  // namespace
 
 int TMainWnd::SceneLoad(std::istream& file, const std::string& name, bool fresh) {
+    EscapeDrag();
     // In the window a scene starts afresh, after the steps before it, which stay to be undone;
     // on the command line it follows them as its actions would.
     fresh = fresh && (history_.position() > 0 || NQ > 0);
