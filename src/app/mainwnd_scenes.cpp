@@ -93,13 +93,8 @@ void TMainWnd::SceneFileLoad(const std::string& name, bool fresh) {
     // Read whole first, with a bound: a scene is a few lines a step.
     poltrax::Result<std::string> bytes = poltrax::ReadFileBounded(name, kSceneFileLimit);
     if (!bytes) {
-        const poltrax::Failure& failure = bytes.failure();
-        if (failure.reason == poltrax::kTooLarge)
-            Tell(HWindow, TooLargeFailure(name, kSceneFileLimit), FileErrorCaption());
-        else if (failure.step == poltrax::kStepOpen)
-            Tell(HWindow, OpenFailure(name, failure.error), FileErrorCaption());
-        else
-            Tell(HWindow, ReadFailure(name, failure.error), FileErrorCaption());
+        Tell(HWindow, BoundedReadFailure(name, bytes.failure(), kSceneFileLimit),
+             FileErrorCaption());
         return;
     }
     std::istringstream in(std::move(*bytes));

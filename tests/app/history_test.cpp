@@ -15,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Shows(const display& d, float value) {
-    display want = d;
-    want.format(value);
-    for (int k = 0; k < display::kMaxDigits; ++k)
-        if (want.sym[k] != d.sym[k]) return false;
-    return want.point == d.point;
-}
 
 class HistoryTest : public MainWindowTest {
 protected:
