@@ -43,6 +43,9 @@ const MenuResource& MainMenuResource() {
                  {"&Ładunek próbny", 400},
                  {"", 0},
                  {"&Usuń linie", 210},
+                 {"", 0},
+                 {"&Wektory pola", 204},
+                 {"Linie sił pola (&każda raz)", 205},
              }},
         },
     };
