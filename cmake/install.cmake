@@ -3,6 +3,7 @@
 #
 #   <prefix>/bin/poltrax                          the program
 #   <prefix>/share/poltrax/g001.gif .. g013.gif   the panel pictures
+#   <prefix>/share/locale/LANG/LC_MESSAGES/poltrax.mo   the message catalogues (languages.cmake)
 #   <prefix>/share/applications/poltrax.desktop
 #   <prefix>/share/mime/packages/poltrax.xml     the charge files' type, *.ped
 #   <prefix>/share/icons/hicolor/{16x16,..,256x256}/apps/poltrax.png, scalable/apps/poltrax.svg

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cursors.h"
+#include "base/i18n.h"
 #include "base/version.h"
 #include "image/gif_table.h"
 #include "resources/resources.h"
@@ -12,9 +13,9 @@
 namespace {
 
 #ifdef __EMSCRIPTEN__
-constexpr const char* kPlatformName = "w przeglądarce";
+constexpr const char* kPlatformName = TrNoop("w przeglądarce");
 #else
-constexpr const char* kPlatformName = "dla systemu Linux";
+constexpr const char* kPlatformName = TrNoop("dla systemu Linux");
 #endif
 
 // The module whose resources the window uses: the running application's, or the program's own
@@ -49,6 +50,8 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_SINGLEFIELDLINES), &TMainWnd::CMSingleFieldLines},
     {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
     {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
+    {ResponseKey::Message(WM_KEYDOWN), &TMainWnd::WMKeyDown},
+    {ResponseKey::Command(CM_PLACECHARGE), &TMainWnd::CMPlaceCharge},
 };
 
 bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {
@@ -115,24 +118,26 @@ void TMainWnd::SetupWindow() {
     ScrollX = 150;
     ScrollY = 150;
     NQ = 0;
+    ShowStatus();
 }
 
 BOOL TMainWnd::CanClose() {
-    return MessageBox(HWindow, "Czy chcesz zakończyć pracę z programem?", "Poltrax",
+    return MessageBox(HWindow, Tr("Czy chcesz zakończyć pracę z programem?"), "Poltrax",
                       MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void TMainWnd::CMAbout(RTMessage) {
     // The first line names the platform the program runs on; the version and the licence
     // follow the four lines of the box.
-    const std::string text = std::string("Poltrax ") + kPlatformName + "\n"
-                             "Napisali twórcy programów do nauki fizyki\n"
-                             "Konsultacje i testy:\n"
-                             "nauczyciele fizyki i ich uczniowie\n"
-                             "\n"
-                             "Wersja " + poltrax::kVersion + "\n"
-                             "Licencja MIT";
-    MessageBox(HWindow, text.c_str(), "O programie...", MB_ICONINFORMATION | MB_OK);
+    const std::string text = Fill(Tr("Poltrax %1\n"
+                                     "Napisali twórcy programów do nauki fizyki\n"
+                                     "Konsultacje i testy:\n"
+                                     "nauczyciele fizyki i ich uczniowie\n"
+                                     "\n"
+                                     "Wersja %2\n"
+                                     "Licencja MIT"),
+                                  Tr(kPlatformName), poltrax::kVersion);
+    MessageBox(HWindow, text.c_str(), Tr("O programie..."), MB_ICONINFORMATION | MB_OK);
 }
 
 void TMainWnd::CMQuit(RTMessage) { CloseWindow(); }

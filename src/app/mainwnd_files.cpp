@@ -62,11 +62,11 @@ void TMainWnd::LoadChargeFile(const std::string& name) {
     if (!bytes) {
         const poltrax::Failure& failure = bytes.failure();
         if (failure.reason == poltrax::kTooLarge)
-            Tell(HWindow, TooLargeFailure(name, kChargeFileLimit), kFileErrorCaption);
+            Tell(HWindow, TooLargeFailure(name, kChargeFileLimit), FileErrorCaption());
         else if (failure.step == poltrax::kStepOpen)
-            Tell(HWindow, OpenFailure(name, failure.error), kFileErrorCaption);
+            Tell(HWindow, OpenFailure(name, failure.error), FileErrorCaption());
         else
-            Tell(HWindow, ReadFailure(name, failure.error), kFileErrorCaption);
+            Tell(HWindow, ReadFailure(name, failure.error), FileErrorCaption());
     } else {
         std::istringstream file(std::move(*bytes));
         DataLoad(file, name);
@@ -90,7 +90,7 @@ int TMainWnd::DataLoad(std::istream& file, const std::string& name) {
     const std::string report = LoadReport(contents, name);
     if (!report.empty())
         Tell(HWindow, report,
-             GivesNoCharges(contents) ? kFileErrorCaption : kFileWarningCaption);
+             GivesNoCharges(contents) ? FileErrorCaption() : FileWarningCaption());
     return contents.status == ChargeFileStatus::Complete ? 1 : 0;
 }
 
@@ -107,7 +107,7 @@ void TMainWnd::CMFileSave(RTMessage) {
     if (poltrax::Result<> saved = poltrax::WriteFileSafely(name, text.str()); !saved) {
         const bool kept_old = existed && saved.failure().step != poltrax::kStepRestore;
         Tell(HWindow, SaveFailure(name, WriteFailureText(saved.failure()), kept_old),
-             kFileErrorCaption);
+             FileErrorCaption());
     }
     InvalidateRect(HWindow, nullptr, TRUE);
 }

@@ -2,19 +2,24 @@
 // clipboard. Both take the whole 800 x 800 canvas, whatever part of it the view shows, and
 // change nothing of the window's state.
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/mainwnd.h"
+#include "base/i18n.h"
 #include "files/file_dialog.h"
 #include "png/png_file.h"
 
 namespace {
 
 // Pairs of description and pattern, "|" standing for the zero bytes between them.
-constexpr char kPictureFilter[] = "Rysunki PNG(*.png)|*.png|Wszystkie zbiory(*.*)|*.*|";
+constexpr const char* kPictureFilter =
+    TrNoop("Rysunki PNG(*.png)|*.png|Wszystkie zbiory(*.*)|*.*|");
 
-constexpr char kProposedName[] = "pole.png";
+// TRANSLATORS: the name the picture's save dialog proposes, "field.png".
+constexpr const char* kProposedName = TrNoop("pole.png");
 
 }  // namespace
 
@@ -22,13 +27,14 @@ void TMainWnd::CMSavePicture(RTMessage) {
     // Room for any path the desktop may give; a path that does not fit would be refused whole.
     char file_name[4096];
     char file_title[256];
-    char filter[sizeof kPictureFilter];
-    std::strcpy(file_name, kProposedName);
+    const char* filter_text = Tr(kPictureFilter);
+    std::vector<char> filter(std::strlen(filter_text) + 1);
+    std::snprintf(file_name, sizeof file_name, "%s", Tr(kProposedName));
     file_title[0] = '\0';
 
     OPENFILENAME dialog;
     FillFileDialog(HWindow, dialog, file_name, sizeof file_name, file_title, sizeof file_title,
-                   filter, kPictureFilter, sizeof filter);
+                   filter.data(), filter_text, filter.size());
     // A picture replaces an earlier one only when the user says so; "pole" becomes
     // "pole.png".
     dialog.Flags |= OFN_OVERWRITEPROMPT;
@@ -39,7 +45,7 @@ void TMainWnd::CMSavePicture(RTMessage) {
     // leaves an earlier file of that name as it was.
     const std::string path = file_name;
     if (!WritePng(*MemBitmap, path)) {
-        const std::string text = "Nie można zapisać rysunku w pliku\n" + path;
+        const std::string text = Fill(Tr("Nie można zapisać rysunku w pliku\n%1"), path);
         MessageBox(HWindow, text.c_str(), "Poltrax", MB_OK | MB_ICONEXCLAMATION);
     }
 }
@@ -61,7 +67,7 @@ void TMainWnd::CMCopyPicture(RTMessage) {
     }
     if (!copied) {
         DeleteObject(picture);
-        MessageBox(HWindow, "Nie można skopiować rysunku do schowka", "Poltrax",
+        MessageBox(HWindow, Tr("Nie można skopiować rysunku do schowka"), "Poltrax",
                    MB_OK | MB_ICONEXCLAMATION);
     }
 }

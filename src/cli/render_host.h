@@ -4,9 +4,11 @@
 // next action is played; after the last one the pictures are taken and the window is closed
 // the way a user closes it, so the program ends through its own shutdown.
 //
-// A long command (the automatic field lines, the potential map) reports its progress on the
-// window's progress readout. When asked to, the host follows that readout while a command runs,
-// reading it each time the program shows something, and draws it as a bar on a terminal.
+// An action's menu commands are posted as the desktop's menu posts them, and the program's loop
+// dispatches them with the rest of its input. A long command (the automatic field lines, the
+// potential map) reports its progress on the window's progress readout. When asked to, the host
+// follows that readout while the loop dispatches a command, reading it each time the program
+// shows something, and draws it as a bar on a terminal.
 
 #include <cstdio>
 #include <optional>
@@ -41,12 +43,15 @@ public:
     void present(const BitmapObject& surface, const RECT& changed) override;
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
+    void dispatching(const MSG& msg) override;
+    void dispatched(const MSG& msg) override;
 
 private:
     // ActionTarget
     TMainWnd& window() override;
-    void command(int number) override;
+    void choose_menu_command(int number, std::function<void(TMainWnd&)> then) override;
     bool click_canvas(int x, int y) override;
+    bool shift_click_canvas(int x, int y) override;
     bool move_canvas(int x, int y) override;
     bool click_pointer() override;
     bool right_press_canvas(int x, int y) override;
@@ -72,6 +77,7 @@ private:
     std::vector<std::string> printed_;
     std::optional<POINT> pointer_;  // where the last mouse action left the pointer
     std::FILE* progress_to_ = nullptr;
-    bool in_command_ = false;
+    bool in_command_ = false;  // the loop is dispatching a menu command
+    std::function<void(TMainWnd&)> after_command_;
     int progress_shown_ = -1;  // the percent on the bar, -1 while there is none
 };

@@ -137,7 +137,7 @@ TEST(WinMainTest, EveryWayOfClosingAsksAndYesEndsWithStatusZero) {
     });
     host.later([&] {
         still_open_after_session_end = host.main_window_exists();
-        host.command(300);
+        host.post_command(300);
     });
     const int status = WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
     EXPECT_EQ(status, 0);

@@ -328,8 +328,14 @@ class Session:
         env["XDG_RUNTIME_DIR"] = self.tmp
         if program:
             env["QT_QPA_PLATFORM"] = "xcb"
-            env.setdefault("LANG", "C.UTF-8")
+            # The program's own texts, whatever the developer's language: a test of another
+            # language says so in its env.
+            for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+                env.pop(name, None)
+            env["LANG"] = "C.UTF-8"
             env.update(self.extra_env)
+            for name in [k for k, v in env.items() if v is None]:
+                del env[name]
         return env
 
     # -- small helpers -------------------------------------------------------------------------

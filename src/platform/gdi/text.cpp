@@ -13,7 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -76,6 +78,19 @@ struct FaceFile {
     int index = 0;
 };
 
+#if defined(__EMSCRIPTEN__)
+// The browser has no fontconfig. The site carries the two faces fontconfig picks on the
+// desktop for the program's requests (a serif, and the stock font's sans), bold, in /fonts;
+// anything else is drawn in the built-in face.
+bool match_face(const FontObject& font, FaceFile& out) {
+    if (font.weight < 600 || font.italic) return false;
+    const bool serif = std::strcmp(font.face_name, "Times New Roman") == 0 ||
+                       (font.pitch_and_family & 0xF0) == 0x10;
+    out.path = serif ? "/fonts/LiberationSerif-Bold.ttf" : "/fonts/DejaVuSans-Bold.ttf";
+    out.index = 0;
+    return true;
+}
+#else
 // The file fontconfig picks for a request, remembered per request.
 bool match_face(const FontObject& font, FaceFile& out) {
     static std::map<std::string, FaceFile> cache;
@@ -127,6 +142,7 @@ bool match_face(const FontObject& font, FaceFile& out) {
     out = found;
     return !found.path.empty();
 }
+#endif
 
 int round_half_up(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/user/beside_client.h"
 #include "platform/user/user.h"
 
 // The host's own state of one native scroll bar, opaque to the window layer: each host keeps a
@@ -56,6 +57,14 @@ public:
         return false;
     }
 
+    // Around the client area (see beside_client.h): a host without them ignores them.
+    virtual void set_status_line(const StatusLine& line) { (void)line; }
+    virtual void set_client_mark(const ClientMark& mark) { (void)mark; }
+    virtual bool form_dialog(FormDialogRequest& request) {
+        (void)request;
+        return false;
+    }
+
     // Scroll bars: child controls of the main window, placed and ranged by the program.
     virtual HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) = 0;
     virtual void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) = 0;
@@ -67,6 +76,11 @@ public:
     // Blocks until the desktop has something for the program and posts it as messages. Returns
     // false when no input can ever come (a headless script that has run out).
     virtual bool wait_for_input() = 0;
+
+    // Told before and after the window layer dispatches a message taken from the queue, so that
+    // a host can follow what the program is busy with; the defaults do nothing.
+    virtual void dispatching(const MSG& msg) { (void)msg; }
+    virtual void dispatched(const MSG& msg) { (void)msg; }
 };
 
 // What the window layer offers a host. Input reaches the program as posted messages:

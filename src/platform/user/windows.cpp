@@ -327,7 +327,10 @@ LRESULT DispatchMessage(const MSG* msg) {
     // A class cursor is put back whenever the pointer moves over the window; a class without
     // one leaves the shape to the window.
     if (msg->message == WM_MOUSEMOVE && w->window_class.hCursor) SetCursor(w->window_class.hCursor);
+    Host& host = CurrentHost();
+    host.dispatching(*msg);
     LRESULT result = Call(w, msg->message, msg->wParam, msg->lParam);
+    host.dispatched(*msg);
     // A paint handler that never began painting would be asked again at once, for ever.
     if (msg->message == WM_PAINT && Find(msg->hwnd) == w && !w->paint_begun) {
         w->update.clear();

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "base/i18n.h"
 #include "platform/host/qt/qt_host_internal.h"
 
 namespace qt_detail {
@@ -31,19 +32,19 @@ int QtHost::message_box(const std::string& text, const std::string& caption, UIN
     switch (style & 0x0Fu) {
         case MB_YESNO:
             // With their access letters, as a desktop's own question boxes have them.
-            first = box.addButton(QStringLiteral("&Tak"), QMessageBox::YesRole);
-            second = box.addButton(QStringLiteral("&Nie"), QMessageBox::NoRole);
+            first = box.addButton(FromUtf8(Tr("&Tak")), QMessageBox::YesRole);
+            second = box.addButton(FromUtf8(Tr("&Nie")), QMessageBox::NoRole);
             first_id = IDYES;
             second_id = IDNO;
             break;
         case MB_OKCANCEL:
-            first = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            second = box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+            first = box.addButton(FromUtf8(Tr("OK")), QMessageBox::AcceptRole);
+            second = box.addButton(FromUtf8(Tr("Anuluj")), QMessageBox::RejectRole);
             first_id = IDOK;
             second_id = IDCANCEL;
             break;
         default:
-            first = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            first = box.addButton(FromUtf8(Tr("OK")), QMessageBox::AcceptRole);
             first_id = IDOK;
             break;
     }

@@ -29,12 +29,14 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -46,6 +48,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/i18n.h"
 #include "platform/host/qt/cursor_picture.h"
 #include "platform/host/qt/qt_host_internal.h"
 #include "platform/user/resources_access.h"
@@ -125,11 +128,15 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
         // No platform could be opened: nothing to show the window on.
         const char* display = std::getenv("DISPLAY");
         if (display != nullptr && display[0] != '\0')
-            std::fprintf(stderr, "poltrax: cannot open the display %s; poltrax --render makes "
-                                 "the pictures without one (see --help)\n", display);
+            std::fprintf(stderr, "poltrax: %s\n",
+                         Fill(TrEn("cannot open the display %1; poltrax --render makes the "
+                                   "pictures without one (see --help)"),
+                              display)
+                             .c_str());
         else
-            std::fprintf(stderr, "poltrax: no display to open the window on; poltrax --render "
-                                 "makes the pictures without one (see --help)\n");
+            std::fprintf(stderr, "poltrax: %s\n",
+                         TrEn("no display to open the window on; poltrax --render makes the "
+                              "pictures without one (see --help)"));
         std::fflush(stderr);
         std::_Exit(2);
     }
@@ -154,6 +161,13 @@ QtHost::QtHost(int& argc, char** argv) {
                                          m.category.isNull() ? nullptr : m.category.constData());
         qt_message_output(m.type, context, m.text);
     }
+    // Qt's own texts (the file dialogs' titles, buttons and labels) in the language the
+    // program's texts are shown in: Polish where they show their Polish source.
+    std::string language = CurrentLanguage();
+    if (language.empty()) language = "pl";
+    if (qt_texts_.load(QStringLiteral("qtbase_") + QString::fromStdString(language),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt_texts_);
     // Only the client area needs a desktop window of its own; the menu bar beside it need not.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // One look everywhere, so the scroll-bar thickness and the menu bar do not depend on the
@@ -193,6 +207,15 @@ void QtHost::create_main_window(HWND window, const std::string& caption, const R
     current_cursor_ = nullptr;
     window_ = new MainWidget(*this);
     window_->setWindowTitle(FromUtf8(caption));
+    status_height_ = 0;
+    status_grown_ = false;
+    status_line_ = StatusLine{};
+    mark_ = ClientMark{};
+    // Escape is the program's, wherever the focus is in the window.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
+    QObject::connect(escape, &QShortcut::activated, window_, [this] {
+        if (main_ != nullptr) PostMessage(main_, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
     if (menu != nullptr) {
         if (const MenuResource* resource = MenuTemplate(menu)) MakeMenuBar(*resource);
     }
@@ -253,6 +276,10 @@ void QtHost::show_main_window(int show_state) {
     // while the window manager settles.
     for (int delay : {100, 300, 1000})
         QTimer::singleShot(delay, window_, [this] { FitFrame(); });
+    // No frame by then: no window manager, and the window is all there is of it.
+    QTimer::singleShot(1000, window_, [this] {
+        if (!frame_fitted_) GrowByStatusLine();
+    });
 }
 
 void QtHost::FitFrame() {
@@ -263,9 +290,11 @@ void QtHost::FitFrame() {
     const int extra_height = frame.height() - inner.height();
     if (extra_width <= 0 && extra_height <= 0) return;
     frame_fitted_ = true;
+    status_grown_ = true;
     // The size the program asked for is the whole window, frame and title bar included.
     const int width = outer_.right - outer_.left - extra_width;
-    const int height = outer_.bottom - outer_.top - extra_height;
+    // The status line is added below the client area the size makes.
+    const int height = outer_.bottom - outer_.top - extra_height + status_height_;
     if (width > 0 && height > 0) window_->resize(width, height);
 }
 
@@ -327,8 +356,8 @@ void QtHost::KeepAlive() {
     input_held_ = true;
 }
 
-void QtHost::Mouse(UINT message, QPoint at) {
-    if (main_ != nullptr) PostMessage(main_, message, 0, MAKELPARAM(at.x(), at.y()));
+void QtHost::Mouse(UINT message, QPoint at, WPARAM keys) {
+    if (main_ != nullptr) PostMessage(main_, message, keys, MAKELPARAM(at.x(), at.y()));
 }
 
 // ---------------------------------------------------------------------------------------------
