@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, FieldLinesEachOnceAreDrawnGreenWithTheChargesOverThemAndT
     ASSERT_EQ(lines.size(), 18u);
     Command(CM_SINGLEFIELDLINES);
     EXPECT_EQ(Differences(*w->MemBitmap, want.bitmap()), "");
-    EXPECT_EQ(ReadoutNumber(w->Disp[READOUT_PROGRESS]), 0);
+    EXPECT_EQ(w->Disp[READOUT_PROGRESS].shown_whole_number(), 0);
 }
 
 TEST_F(MainWindowTest, WithoutChargesNeitherPictureDrawsAnything) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../support/charge.h"
+#include "base/worker_pool.h"
 #include "field/field_arrows.h"
 #include "field/potential.h"
 #include "field/probe.h"
@@ -38,6 +39,14 @@ std::vector<SingleFieldLine> Trace(const std::vector<ladunek>& charges) {
     return TraceSingleFieldLines(charges.data(), static_cast<int>(charges.size()),
                                  [](const SingleFieldLine&, int, int) {});
 }
+
+// The lines' passes run on the worker pool, on four threads here whatever the machine has (the
+// browser build's tests under node have threads for no more than eight).
+class SingleFieldLines : public ::testing::Test {
+protected:
+    void SetUp() override { poltrax::WorkerPool::Shared().ForceThreads(4); }
+    void TearDown() override { poltrax::WorkerPool::Shared().ForceThreads(0); }
+};
 
 }  // namespace
 
@@ -120,7 +129,7 @@ TEST(FieldArrows, ShadeFromLightGreyAtTheWeakestNodeToBlackAtTheStrongest) {
             }
 }
 
-TEST(SingleFieldLines, EveryChargeTouchesItsNineLinesPerUnitOnce) {
+TEST_F(SingleFieldLines, EveryChargeTouchesItsNineLinesPerUnitOnce) {
     struct Case {
         std::vector<ladunek> charges;
         std::vector<int> touches;
@@ -151,7 +160,7 @@ TEST(SingleFieldLines, EveryChargeTouchesItsNineLinesPerUnitOnce) {
     }
 }
 
-TEST(SingleFieldLines, SourcesStartAsTheAutomaticPictureAndGoOneWay) {
+TEST_F(SingleFieldLines, SourcesStartAsTheAutomaticPictureAndGoOneWay) {
     const std::vector<ladunek> charges = {Charge(300, 400, 1), Charge(500, 400, -1)};
     const std::vector<SingleFieldLine> lines = Trace(charges);
     ASSERT_GE(lines.size(), 9u);
@@ -179,7 +188,7 @@ TEST(SingleFieldLines, SourcesStartAsTheAutomaticPictureAndGoOneWay) {
     }
 }
 
-TEST(SingleFieldLines, MissingStartsFillTheWidestGaps) {
+TEST_F(SingleFieldLines, MissingStartsFillTheWidestGaps) {
     constexpr float pi = std::numbers::pi_v<float>;
     struct Case {
         std::vector<float> taken;
@@ -200,7 +209,7 @@ TEST(SingleFieldLines, MissingStartsFillTheWidestGaps) {
     }
 }
 
-TEST(SingleFieldLines, ALayoutOfFiftyChargesTracesEveryLineOnceAndReportsProgressInOrder) {
+TEST_F(SingleFieldLines, ALayoutOfFiftyChargesTracesEveryLineOnceAndReportsProgressInOrder) {
     std::mt19937 random(50);
     std::uniform_int_distribution<int> canvas(20, 780), charge(-5, 5);
     std::vector<ladunek> charges;
