@@ -98,7 +98,15 @@ void TMainWnd::ForgetMapScale() {
 }
 
 void TMainWnd::WMKeyDown(RTMessage msg) {
+    // Escape during a drag puts the charge back, and only that.
+    if (msg.WParam == VK_ESCAPE && EscapeDrag()) return;
     if (msg.WParam == VK_ESCAPE) RemoveReference();
+}
+
+void TMainWnd::WMMouseLeave(RTMessage) {
+    if (!PointerOverView) return;
+    PointerOverView = false;
+    ShowStatus();
 }
 
 void TMainWnd::ModifiedClick(int x, int y, WPARAM keys) {

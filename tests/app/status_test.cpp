@@ -98,6 +98,9 @@ TEST_F(Status, PointerPartOnlyOverTheView) {
     }
     Mouse(WM_MOUSEMOVE, PANEL_WIDTH + 1, 0);
     EXPECT_EQ(Line().parts.size(), 1u);
+    // Out of the window.
+    Mouse(WM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(Line().parts.empty());
 }
 
 TEST_F(Status, ShiftClickSetsTheReferenceWithAnyToolAndShiftClickOnItRemovesIt) {
