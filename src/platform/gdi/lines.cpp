@@ -254,6 +254,43 @@ BOOL LineTo(HDC hdc, int x, int y) {
             return TRUE;
         }
     }
+    // A row or a column (the strokes of figures and digits) in a plain box: its pixels from
+    // the start up to the end point, cut to the box.
+    if ((dx == 0 || dy == 0) && !(hdc->clipped && hdc->clip.size() > 1)) {
+        std::int64_t l = 0, t = 0, r = s->width, b = s->height;
+        if (hdc->clipped) {
+            if (hdc->clip.empty()) return TRUE;
+            const RECT& c = hdc->clip[0];
+            l = std::max<std::int64_t>(l, c.left);
+            t = std::max<std::int64_t>(t, c.top);
+            r = std::min<std::int64_t>(r, c.right);
+            b = std::min<std::int64_t>(b, c.bottom);
+        }
+        if (s->bits.empty() || l >= r || t >= b) return TRUE;
+        // The pixels covered, lo .. hi - 1 along the line: the start, not the end.
+        const bool row = dy == 0;
+        const std::int64_t start = row ? from.x : from.y, end = row ? x : y;
+        std::int64_t lo = start < end ? start : end + 1;
+        std::int64_t hi = start < end ? end : start + 1;
+        const std::int64_t across = row ? from.y : from.x;
+        if (across < (row ? t : l) || across >= (row ? b : r)) return TRUE;
+        lo = std::max(lo, row ? l : t);
+        hi = std::min(hi, row ? r : b);
+        if (lo >= hi) return TRUE;
+        const int rop2 = hdc->rop2;
+        if (row) {
+            COLORREF* p = s->row(static_cast<int>(across));
+            for (std::int64_t i = lo; i < hi; ++i) put_pen_pixel(p + i, rop2, pen);
+            touch(hdc, static_cast<int>(lo), static_cast<int>(across), static_cast<int>(hi),
+                  static_cast<int>(across) + 1);
+        } else {
+            for (std::int64_t i = lo; i < hi; ++i)
+                put_pen_pixel(s->row(static_cast<int>(i)) + across, rop2, pen);
+            touch(hdc, static_cast<int>(across), static_cast<int>(lo), static_cast<int>(across) + 1,
+                  static_cast<int>(hi));
+        }
+        return TRUE;
+    }
     const Clip clip = clip_of(hdc);
     if (clip.empty()) return TRUE;
     draw_line(hdc, clip, from.x, from.y, x, y, pen);
