@@ -195,10 +195,18 @@ BOOL SetPixelBlock(HDC hdc, int x, int y, int width, int height, const COLORREF*
         b = std::min<std::int64_t>(b, c.bottom);
     }
     if (l >= r || t >= b) return TRUE;
-    for (std::int64_t row = t; row < b; ++row) {
-        COLORREF* out = s->row(static_cast<int>(row)) + l;
-        const COLORREF* in = colors + (row - y) * stride + (l - x);
-        for (std::int64_t c = 0; c < r - l; ++c) out[c] = in[c] & kColorMask;
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(r - l), pitch = s->width;
+    COLORREF* out = s->row(static_cast<int>(t)) + l;
+    const COLORREF* in = colors + (t - y) * stride + (l - x);
+    if (n == 2) {
+        // A column of two-pixel blocks, as the potential map writes them.
+        for (std::int64_t row = t; row < b; ++row, out += pitch, in += stride) {
+            out[0] = in[0] & kColorMask;
+            out[1] = in[1] & kColorMask;
+        }
+    } else {
+        for (std::int64_t row = t; row < b; ++row, out += pitch, in += stride)
+            for (std::ptrdiff_t c = 0; c < n; ++c) out[c] = in[c] & kColorMask;
     }
     touch(hdc, static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
     return TRUE;
