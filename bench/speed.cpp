@@ -443,7 +443,7 @@ struct Window : MainWindowOn<HeadlessHost> {
         host.pump();
     }
     void Command(int number) {
-        host.command(number);
+        host.post_command(number);
         host.pump();
         host.clear_presents();
     }

@@ -2,6 +2,7 @@
 // What the command line can ask of the main window. Each action is one entry of the table in
 // actions.cpp: its option, how its argument is read, and the clicks and commands it plays.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,16 @@ class ActionTarget {
 public:
     virtual ~ActionTarget() = default;
     virtual TMainWnd& window() = 0;
-    // A menu command, handled before this returns.
-    virtual void command(int number) = 0;
+    // A menu command, posted as the desktop's menu posts it and handled by the program's loop
+    // in its turn; then, when given, runs on the window as soon as the command is handled,
+    // before anything queued after it.
+    virtual void choose_menu_command(int number,
+                                     std::function<void(TMainWnd&)> then = nullptr) = 0;
     // A left click at the client point over canvas point (x, y), queued; false (with the reason
     // given to fail) when that client point cannot be put into a mouse message.
     virtual bool click_canvas(int x, int y) = 0;
+    // The same click with Shift held, which sets or takes away the reference point.
+    virtual bool shift_click_canvas(int x, int y) = 0;
     // A pointer move to the client point over canvas point (x, y), queued; false as above.
     virtual bool move_canvas(int x, int y) = 0;
     // A left click where the pointer was last put, queued; false (with the reason given to
@@ -35,6 +41,9 @@ public:
     // The right button pressed at the client point over canvas point (x, y), queued, and let go
     // outside the window, where the program does not hear it; false as for click_canvas.
     virtual bool right_press_canvas(int x, int y) = 0;
+    // The left button pressed at the client point over canvas point (x0, y0), the pointer
+    // moved to the one over (x1, y1) and the button let go there, queued; false as above.
+    virtual bool drag_canvas(int x0, int y0, int x1, int y1) = 0;
     // A line for standard output, written once the pictures are.
     virtual void print(const std::string& line) = 0;
     // The full path that the program's next file dialog is answered with.

@@ -4,9 +4,11 @@
 // next action is played; after the last one the pictures are taken and the window is closed
 // the way a user closes it, so the program ends through its own shutdown.
 //
-// A long command (the automatic field lines, the potential map) reports its progress on the
-// window's progress readout. When asked to, the host follows that readout while a command runs,
-// reading it each time the program shows something, and draws it as a bar on a terminal.
+// An action's menu commands are posted as the desktop's menu posts them, and the program's loop
+// dispatches them with the rest of its input. A long command (the automatic field lines, the
+// potential map) reports its progress on the window's progress readout. When asked to, the host
+// follows that readout while the loop dispatches a command, reading it each time the program
+// shows something, and draws it as a bar on a terminal.
 
 #include <cstdio>
 #include <optional>
@@ -34,6 +36,8 @@ public:
     bool finished() const { return finished_; }
     const BitmapObject& canvas() const { return canvas_; }
     const BitmapObject& client() const { return client_; }
+    // The canvas as the figures that drew it.
+    const VectorPicture& canvas_figures() const { return canvas_figures_; }
     // The lines the actions asked to print, in order.
     const std::vector<std::string>& printed() const { return printed_; }
 
@@ -41,15 +45,19 @@ public:
     void present(const BitmapObject& surface, const RECT& changed) override;
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
+    void dispatching(const MSG& msg) override;
+    void dispatched(const MSG& msg) override;
 
 private:
     // ActionTarget
     TMainWnd& window() override;
-    void command(int number) override;
+    void choose_menu_command(int number, std::function<void(TMainWnd&)> then) override;
     bool click_canvas(int x, int y) override;
+    bool shift_click_canvas(int x, int y) override;
     bool move_canvas(int x, int y) override;
     bool click_pointer() override;
     bool right_press_canvas(int x, int y) override;
+    bool drag_canvas(int x0, int y0, int x1, int y1) override;
     void print(const std::string& line) override { printed_.push_back(line); }
     void choose_file(const std::string& path) override;
     void fail(const std::string& reason) override;
@@ -68,10 +76,12 @@ private:
     bool finished_ = false;
     bool closing_ = false;
     BitmapObject canvas_;
+    VectorPicture canvas_figures_;
     BitmapObject client_;
     std::vector<std::string> printed_;
     std::optional<POINT> pointer_;  // where the last mouse action left the pointer
     std::FILE* progress_to_ = nullptr;
-    bool in_command_ = false;
+    bool in_command_ = false;  // the loop is dispatching a menu command
+    std::function<void(TMainWnd&)> after_command_;
     int progress_shown_ = -1;  // the percent on the bar, -1 while there is none
 };

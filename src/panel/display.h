@@ -45,6 +45,10 @@ public:
     // Fills sym and point for the value, as set() shows it; draws nothing.
     void format(float value);
 
+    // The whole number the digit row shows, or -1 when it shows anything else (a sign, a point,
+    // an exponent, nothing).
+    int shown_whole_number() const;
+
 private:
     void draw_digits(HDC hdc);
 };

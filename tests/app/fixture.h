@@ -1,6 +1,6 @@
 #pragma once
 // Tests on the main window on the headless host (tests/support/main_window.h), with what they
-// share: the colours, the canvas grid, a readout's number and ways to click and command.
+// share: the colours, the canvas grid and ways to click and command.
 
 #include <gtest/gtest.h>
 
@@ -26,20 +26,6 @@ inline COLORREF GridPixel(int x, int y) {
     if ((x % 50 == 0 && y % 5 == 0) || (y % 50 == 0 && x % 5 == 0)) return kLightGrey;
     if (x == 0 || y == 0 || x == 799 || y == 799) return kBlack;
     return kWhite;
-}
-
-// The whole number a readout's digit row holds (no point, no sign), -1 for anything else.
-inline int ReadoutNumber(const display& d) {
-    if (d.point != -1 || d.sym[0] != -2) return -1;
-    int value = 0;
-    bool any = false;
-    for (int i = 1; i < d.ndig; ++i) {
-        if (d.sym[i] == -2 && !any) continue;
-        if (d.sym[i] < 0 || d.sym[i] > 9) return -1;
-        value = value * 10 + d.sym[i];
-        any = true;
-    }
-    return any ? value : -1;
 }
 
 inline std::string Hex(COLORREF c) {
@@ -110,7 +96,7 @@ protected:
         host.pump();
     }
     void Command(int number) {
-        host.command(number);
+        host.post_command(number);
         host.pump();
     }
     // Paints a pixel of the client surface through a window context.

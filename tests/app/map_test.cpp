@@ -26,7 +26,7 @@ public:
     void present(const BitmapObject& surface, const RECT& changed) override {
         HeadlessHost::present(surface, changed);
         if (progress_readout != nullptr)
-            shown.push_back({ReadoutNumber(*progress_readout), pixel(50, 380), cursor()});
+            shown.push_back({progress_readout->shown_whole_number(), pixel(50, 380), cursor()});
     }
     const display* progress_readout = nullptr;
     std::vector<Shown> shown;
@@ -40,7 +40,7 @@ protected:
     // Runs the map, noting everything presented until the command has returned.
     void RunMap() {
         host.progress_readout = &w->Disp[6];
-        host.command(CM_AUTOVLINES);
+        host.post_command(CM_AUTOVLINES);
         host.pump();
         host.progress_readout = nullptr;
     }

@@ -30,7 +30,7 @@ public:
         if (readout == nullptr) return;
         if (changed.left < readout->right && readout->left < changed.right &&
             changed.top < readout->bottom && readout->top < changed.bottom)
-            shown.push_back(ReadoutNumber(*readout));
+            shown.push_back(readout->shown_whole_number());
     }
 };
 
@@ -150,11 +150,11 @@ TEST_F(PlainFieldTest, ClickedLinesOnRandomLayoutsAndScrolls) {
     std::mt19937 rng(20261222);
     std::uniform_int_distribution<int> count(1, 8), point(-40, 840), scroll_x(0, 800 - w->ViewW),
         scroll_y(0, 800 - w->ViewH);
-    host.command(CM_ELINES);
+    host.post_command(CM_ELINES);
     host.pump();
     for (int layout = 0; layout < 30; ++layout) {
         const std::vector<Charge> charges = RandomCharges(rng, layout == 0 ? 50 : count(rng));
-        host.command(CM_REMOVEALLQ);
+        host.post_command(CM_REMOVEALLQ);
         host.pump();
         SetCharges(charges);
         for (int click = 0; click < 3; ++click) {
@@ -177,7 +177,7 @@ class ClickedLine : public PlainFieldTest, public testing::WithParamInterface<Cl
 
 TEST_P(ClickedLine, MatchesThePlainLine) {
     const ClickCase& c = GetParam();
-    host.command(CM_ELINES);
+    host.post_command(CM_ELINES);
     host.pump();
     SetCharges(c.charges);
     ExpectClickMatches(c.charges, c.x, c.y);
@@ -217,7 +217,7 @@ TEST_F(PlainFieldTest, AutomaticPictureOnRandomLayoutsAndScrolls) {
     std::uniform_int_distribution<int> count(1, 4), scroll_x(0, 800 - w->ViewW),
         scroll_y(0, 800 - w->ViewH);
     for (int layout = 0; layout < 6; ++layout) {
-        host.command(CM_CLEAR);
+        host.post_command(CM_CLEAR);
         host.pump();
         const std::vector<Charge> charges = RandomCharges(rng, count(rng));
         SetCharges(charges);

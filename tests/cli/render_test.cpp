@@ -21,11 +21,13 @@
 #include "app/winmain.h"
 #include "cli/actions.h"
 #include "cli/cli.h"
+#include "cli/render_host.h"
 #include "command_line.h"
 #include "field/potential.h"
 #include "field/probe.h"
 #include "platform/host/headless/headless_host.h"
 #include "png/png_file.h"
+#include "resources/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -217,7 +219,7 @@ TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
     ASSERT_EQ(o.status, 0) << o.err;
     // The window picture shows the panel, so the missing pictures are named (a canvas alone,
     // as in the reference pictures above, says nothing).
-    EXPECT_EQ(o.err.rfind("poltrax: cannot read the panel pictures g001.gif to g013.gif", 0), 0u)
+    EXPECT_EQ(o.err.rfind("poltrax: cannot read the panel pictures g001.gif to g014.gif", 0), 0u)
         << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
 
@@ -230,7 +232,7 @@ TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
         host.pump();
     };
     auto command = [&](int number) {
-        host.command(number);
+        host.post_command(number);
         host.pump();
     };
     command(107);  // -3
@@ -394,7 +396,7 @@ TEST(Pointer, MovesStampsAndProbesAsTheWindowDoesAndPrintsTheProbe) {
         host.pump();
     };
     auto command = [&](int number) {
-        host.command(number);
+        host.post_command(number);
         host.pump();
     };
     command(103);  // +2
@@ -442,4 +444,59 @@ TEST(Pointer, StampRefusesWithoutAPointerPosition) {
               "yet\n");
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(scratch.names(), std::vector<std::string>{});
+}
+
+// The command line chooses its menu commands as the desktop's menu does: posted, and dispatched
+// by the program's own loop among the clicks, so a step that must follow a command (a charge the
+// menu does not offer) comes after the command's handling and before the click queued behind it.
+TEST(Dispatch, MenuCommandsReachTheWindowThroughTheLoop) {
+    struct Seen {
+        WPARAM command;
+        std::int16_t tool, new_q, charges, first_q;
+    };
+    class Watching : public RenderHost {
+    public:
+        using RenderHost::RenderHost;
+        std::vector<Seen> seen;
+        void dispatched(const MSG& msg) override {
+            RenderHost::dispatched(msg);
+            if (msg.message != WM_COMMAND || !main_window_exists()) return;
+            const TMainWnd& w = *static_cast<TMainWnd*>(GetApplicationObject()->MainWindow);
+            seen.push_back({msg.wParam, w.Tool, w.NewQ, w.NQ, w.NQ > 0 ? w.Q[0].q : std::int16_t{0}});
+        }
+    };
+    std::vector<PlannedAction> plan;
+    for (auto [option, argument] : {std::pair("--charge", "300,400,7"),
+                                    std::pair("--charge", "500,400,-2"),
+                                    std::pair("--test-charge", "")}) {
+        const ActionEntry* action = FindAction(option);
+        ASSERT_NE(action, nullptr) << option;
+        ActionArguments arguments;
+        if (action->parse != nullptr) {
+            const poltrax::Result<> parsed = action->parse(argument, arguments);
+            ASSERT_TRUE(parsed) << parsed.failure().reason;
+        }
+        plan.push_back({action, arguments});
+    }
+    Watching host(std::move(plan));
+    WarnAboutPictures(false);
+    SetHost(&host);
+    WinMain(ProgramInstance(), nullptr, "", SW_SHOWNORMAL);
+    SetHost(nullptr);
+    WarnAboutPictures(true);
+    ASSERT_TRUE(host.failure().empty()) << host.failure();
+    ASSERT_TRUE(host.finished());
+    // +1, with 7 given to NewQ as its dispatch ends, -2, the test charge: each handled by the
+    // loop before the click queued after it, so the first charge is the 7.
+    ASSERT_EQ(host.seen.size(), 3u);
+    const Seen want[] = {{CM_CHARGE_FIRST + 4, TOOL_CHARGES, 7, 0, 0},
+                         {CM_CHARGE_FIRST + 6, TOOL_CHARGES, -2, 1, 7},
+                         {CM_TESTCHARGE, TOOL_TEST_CHARGE, -2, 2, 7}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(host.seen[i].command, want[i].command) << i;
+        EXPECT_EQ(host.seen[i].tool, want[i].tool) << i;
+        EXPECT_EQ(host.seen[i].new_q, want[i].new_q) << i;
+        EXPECT_EQ(host.seen[i].charges, want[i].charges) << i;
+        EXPECT_EQ(host.seen[i].first_q, want[i].first_q) << i;
+    }
 }

@@ -109,6 +109,28 @@ TEST(DisplayFormat, EachValueReplacesThePreviousOne) {
     EXPECT_EQ(shown(d), "_____1");
 }
 
+// The whole number read back from the digit row, as the progress bar of the command line and
+// the tests read the progress readout; anything but a plain whole number reads as -1.
+TEST(DisplayFormat, ShownWholeNumberReadsOnlyPlainWholeNumbers) {
+    struct Case {
+        float value;
+        int six, four;
+    };
+    const Case cases[] = {
+        {0.0f, 0, 0},        {7.0f, 7, 7},        {100.0f, 100, 100}, {12345.0f, 12345, -1},
+        {-3.0f, -1, -1},     {12.5f, -1, -1},     {123456.0f, -1, -1}, {0.00001f, -1, -1},
+    };
+    for (const Case& k : cases) {
+        display six = panel_readout(5, 6);
+        display four = panel_readout(285, 4);
+        six.format(k.value);
+        four.format(k.value);
+        EXPECT_EQ(six.shown_whole_number(), k.six) << "value " << k.value << " " << shown(six);
+        EXPECT_EQ(four.shown_whole_number(), k.four) << "value " << k.value << " " << shown(four);
+    }
+    EXPECT_EQ(display{}.shown_whole_number(), -1);  // an instrument without digits
+}
+
 TEST(DisplayInit, PanelReadoutGeometry) {
     for (int ndig : {6, 4}) {
         display d;
@@ -265,7 +287,7 @@ TEST(DisplayInit, OutOfModelArgumentsAreRefused) {
         const char* unit;
     };
     const Case cases[] = {
-        {"picture 13", 6, "gif", "13"},
+        {"picture 14", 6, "gif", "14"},
         {"picture -1", 6, "gif", "-1"},
         {"picture 65536", 6, "gif", "65536"},
         {"12 digits", 12, "gif", "0"},

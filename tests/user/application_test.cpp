@@ -70,7 +70,7 @@ TEST_F(ApplicationTest, NoKeepsEverythingYesEndsRunWithStatusZero) {
         EXPECT_FALSE(destroyed);
         EXPECT_TRUE(host.main_window_exists());
         host.mouse(WM_LBUTTONDOWN, 1, 1);  // still served
-        host.command(300);
+        host.post_command(300);
     });
     host.later([&] { ADD_FAILURE() << "the loop went on after Yes"; });
     app.Run();

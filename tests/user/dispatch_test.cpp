@@ -6,7 +6,7 @@ TEST_F(WindowTest, MessagesAreHandledInOrderOfPosting) {
     MakeWindow(8, 4);
     log.clear();
     host.mouse(WM_LBUTTONDOWN, 3, 2);
-    host.command(7);
+    host.post_command(7);
     host.mouse(WM_LBUTTONDOWN, -3, -20);  // coordinates are signed words
     EXPECT_EQ(host.pump(), 3);
     EXPECT_EQ(log, (std::vector<std::string>{"down 3,2", "command 7", "after command 7",
@@ -16,9 +16,9 @@ TEST_F(WindowTest, MessagesAreHandledInOrderOfPosting) {
 TEST_F(WindowTest, CommandsGoThroughTheWindowsOwnHandlingThenTheDefault) {
     MakeWindow(8, 4);
     log.clear();
-    host.command(50);   // handled by WMCommand itself
-    host.command(999);  // no entry: the default handling does nothing
-    host.command(7);    // found by the default handling in the table
+    host.post_command(50);   // handled by WMCommand itself
+    host.post_command(999);  // no entry: the default handling does nothing
+    host.post_command(7);    // found by the default handling in the table
     host.pump();
     EXPECT_EQ(log, (std::vector<std::string>{"own 50", "after command 50", "after command 999",
                                              "command 7", "after command 7"}));

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/user/beside_client.h"
 #include "platform/user/user.h"
 
 // The host's own state of one native scroll bar, opaque to the window layer: each host keeps a
@@ -55,6 +56,33 @@ public:
         (void)picture;
         return false;
     }
+    // Runs the desktop's print dialog for the picture, with a caption to print under it.
+    // False when nothing was printed (the dialog cancelled, or no printing on this host).
+    virtual bool print_picture(const VectorPicture& picture, const std::string& caption) {
+        (void)picture;
+        (void)caption;
+        return false;
+    }
+    // The factor by which the host shows the whole client area enlarged, whole pixels each
+    // shown as factor x factor; the program's client coordinates stay as they are. A host
+    // that cannot enlarge stays at 1 and ignores the request; one that can takes the nearest
+    // factor it can show.
+    virtual int zoom() const { return 1; }
+    virtual void set_zoom(int factor) { (void)factor; }
+
+    // An item of the main window's menu was greyed, made available or given a new text
+    // (IsMenuItemEnabled, GetMenuItemText).
+    virtual void menu_item_changed(HMENU menu, int command) {
+        (void)menu;
+        (void)command;
+    }
+    // Around the client area (see beside_client.h): a host without them ignores them.
+    virtual void set_status_line(const StatusLine& line) { (void)line; }
+    virtual void set_client_mark(const ClientMark& mark) { (void)mark; }
+    virtual bool form_dialog(FormDialogRequest& request) {
+        (void)request;
+        return false;
+    }
 
     // Scroll bars: child controls of the main window, placed and ranged by the program.
     virtual HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) = 0;
@@ -67,10 +95,18 @@ public:
     // Blocks until the desktop has something for the program and posts it as messages. Returns
     // false when no input can ever come (a headless script that has run out).
     virtual bool wait_for_input() = 0;
+
+    // Told before and after the window layer dispatches a message taken from the queue, so that
+    // a host can follow what the program is busy with; the defaults do nothing.
+    virtual void dispatching(const MSG& msg) { (void)msg; }
+    virtual void dispatched(const MSG& msg) { (void)msg; }
 };
 
 // What the window layer offers a host. Input reaches the program as posted messages:
-//   mouse:      PostMessage(main, WM_LBUTTONDOWN / WM_RBUTTONDOWN / ..., 0, MAKELPARAM(x, y))
+//   mouse:      PostMessage(main, WM_LBUTTONDOWN / WM_RBUTTONDOWN / ..., keys, MAKELPARAM(x, y))
+//               with keys the MK_ bits of the buttons and of Shift and Ctrl held; and
+//               PostMessage(main, WM_MOUSELEAVE, 0, 0) when the pointer leaves the client area
+//   keys:       PostMessage(main, WM_KEYDOWN, VK_ESCAPE, 0) for the Escape key
 //   menu:       PostMessage(main, WM_COMMAND, command, 0)
 //   close box:  PostMessage(main, WM_CLOSE, 0, 0); session end: SendMessage(main,
 //               WM_QUERYENDSESSION, 0, 0) answers nonzero when the program may end, and then

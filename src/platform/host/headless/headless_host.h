@@ -59,10 +59,25 @@ public:
     void set_client_size(int width, int height);
     void set_scroll_bar_thickness(int thickness) { thickness_ = thickness; }
     void answer_message_box(int button) { box_answers_.push_back(button); }
-    void answer_file_dialog(const std::string& path) { dialog_answers_.emplace_back(path); }
-    void cancel_file_dialog() { dialog_answers_.emplace_back(std::nullopt); }
+    void answer_file_dialog(const std::string& path) { answer_file_dialog(path, 0); }
+    // The answer with the type (1 the first pair of the filters) chosen too; 0 keeps the one
+    // the program chose.
+    void answer_file_dialog(const std::string& path, int filter_index) {
+        dialog_answers_.emplace_back(path);
+        dialog_filters_.push_back(filter_index);
+    }
+    void cancel_file_dialog() {
+        dialog_answers_.emplace_back(std::nullopt);
+        dialog_filters_.push_back(0);
+    }
     // Whether pictures put on the clipboard are taken (they are unless told otherwise).
     void set_clipboard_works(bool works) { clipboard_works_ = works; }
+    // Answers the next form dialog with these field texts, typed after choosing the choice; with
+    // no texts, the fields are left as the dialog shows them after the choice.
+    void answer_form_dialog(std::vector<std::string> texts, int choice = 0) {
+        form_answers_.push_back(FormAnswer{std::move(texts), choice});
+    }
+    void cancel_form_dialog() { form_answers_.push_back(std::nullopt); }
     // Input for a running loop: each action runs when the loop has nothing left to do.
     void later(std::function<void()> action) { script_.push_back(std::move(action)); }
 
@@ -71,7 +86,7 @@ public:
     void click(int x, int y);                 // left button down and up
     void right_click(int x, int y);           // right button down and up
     void move_mouse(int x, int y);
-    void command(int number);                 // a menu item
+    void post_command(int number);            // a menu item chosen: WM_COMMAND, posted
     // One action of a scroll bar: the code (with the thumb's position for the thumb codes),
     // then the end of the action.
     void scroll(bool horizontal, int code, int thumb_position = 0);
@@ -104,7 +119,27 @@ public:
     const std::vector<FileDialogRequest>& file_dialogs() const { return dialogs_; }
     // Every picture the clipboard took, in order; the last is what a paste would give.
     const std::vector<BitmapObject>& clipboard_images() const { return clipboard_; }
+    // Every print asked for: the picture and its caption; each was cancelled.
+    struct PrintRecord {
+        VectorPicture picture;
+        std::string caption;
+    };
+    const std::vector<PrintRecord>& prints() const { return prints_; }
+    // Every zoom asked for, as asked; the headless host stays at 1.
+    const std::vector<int>& zoom_requests() const { return zoom_requests_; }
     const ScrollBar* scroll_bar(bool horizontal) const;
+    // The status line as last asked for (nothing before the first request), how many requests
+    // changed it, and the mark over the surface.
+    const std::optional<StatusLine>& status_line() const { return status_line_; }
+    int status_line_changes() const { return status_line_changes_; }
+    const ClientMark& client_mark() const { return mark_; }
+    // Every form dialog shown, as the answer left it, with what its check found then.
+    struct FormDialogRecord {
+        FormDialogRequest request;
+        std::vector<std::string> problems;
+        bool accepted = false;
+    };
+    const std::vector<FormDialogRecord>& form_dialogs() const { return forms_; }
     std::optional<int> quit_status() const { return quit_status_; }
     std::size_t unanswered_message_boxes() const { return box_answers_.size(); }
 
@@ -119,6 +154,14 @@ public:
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
     bool set_clipboard_image(const BitmapObject& picture) override;
+    bool print_picture(const VectorPicture& picture, const std::string& caption) override {
+        prints_.push_back({picture, caption});
+        return false;
+    }
+    void set_zoom(int factor) override { zoom_requests_.push_back(factor); }
+    void set_status_line(const StatusLine& line) override;
+    void set_client_mark(const ClientMark& mark) override { mark_ = mark; }
+    bool form_dialog(FormDialogRequest& request) override;
     HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
     void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
     void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
@@ -146,6 +189,9 @@ private:
     std::vector<RECT> presents_;
     std::deque<int> box_answers_;
     std::deque<std::optional<std::string>> dialog_answers_;
+    std::deque<int> dialog_filters_;
+    std::vector<PrintRecord> prints_;
+    std::vector<int> zoom_requests_;
     std::vector<MessageBoxRecord> boxes_;
     std::vector<FileDialogRequest> dialogs_;
     bool clipboard_works_ = true;
@@ -153,4 +199,13 @@ private:
     std::vector<std::unique_ptr<ScrollBar>> bars_;
     std::deque<std::function<void()>> script_;
     std::optional<int> quit_status_;
+    std::optional<StatusLine> status_line_;
+    int status_line_changes_ = 0;
+    ClientMark mark_;
+    struct FormAnswer {
+        std::vector<std::string> texts;
+        int choice = 0;
+    };
+    std::deque<std::optional<FormAnswer>> form_answers_;
+    std::vector<FormDialogRecord> forms_;
 };
