@@ -62,7 +62,8 @@ void TMainWnd::CMAutoDrawELines(RTMessage) {
     // The busy picture goes straight to the screen; the tool picture comes back with the paint
     // after the command.
     HDC screen = GetDC(HWindow);
-    if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr)
+        Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
     ReleaseDC(HWindow, screen);
     hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
@@ -72,8 +73,9 @@ void TMainWnd::CMAutoDrawELines(RTMessage) {
         const std::int32_t lines = FieldLinesAroundCharge(Q[i].q);
         for (std::int32_t j = 0; j < lines; ++j) {
             const FieldLineStart start = FieldLineStartAround(Q[i].x, Q[i].y, j, lines);
-            starts.push_back({static_cast<float>(static_cast<double>(start.x) - ScrollX + PANEL_WIDTH),
-                              static_cast<float>(static_cast<double>(start.y) - ScrollY)});
+            starts.push_back(
+                {static_cast<float>(static_cast<double>(start.x) - ScrollX + PANEL_WIDTH),
+                 static_cast<float>(static_cast<double>(start.y) - ScrollY)});
         }
     }
     const std::int32_t total = static_cast<std::int32_t>(starts.size());
@@ -88,7 +90,8 @@ void TMainWnd::CMAutoDrawELines(RTMessage) {
                               pen.Draw(forward, backward);
                               InvalidateView();
                               ++done;
-                              Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
+                              Disp[READOUT_PROGRESS].set(
+                                  HWindow, static_cast<float>((done * 1000 / total) / 10));
                           });
     }
     // The symbols over the lines.

@@ -9,7 +9,8 @@
 void TMainWnd::CMAutoDrawVLines(RTMessage) {
     // The busy picture goes straight onto the screen; the next paint puts the tool's back.
     HDC screen = GetDC(HWindow);
-    if (Gif[PICTURE_MAP_BUSY] != nullptr) Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    if (Gif[PICTURE_MAP_BUSY] != nullptr)
+        Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
     ReleaseDC(HWindow, screen);
     hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 

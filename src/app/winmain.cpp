@@ -62,8 +62,8 @@ std::string LoadPicturesFrom(const std::vector<std::filesystem::path>& folders) 
     for (std::size_t i = 0; i < folders.size(); ++i)
         where += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i].string();
     return std::string("cannot read the panel ") + (unread_count == 1 ? "picture " : "pictures ") +
-           (unread_count == PICTURE_COUNT ? "g001.gif to g013.gif" : unread) + " (looked in " + where +
-           "); the panel is shown without " + (unread_count == 1 ? "it" : "them");
+           (unread_count == PICTURE_COUNT ? "g001.gif to g013.gif" : unread) + " (looked in " +
+           where + "); the panel is shown without " + (unread_count == 1 ? "it" : "them");
 }
 
 void WarnAboutPictures(bool on) { warn_about_pictures = on; }
