@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../support/canvas.h"
+#include "support/canvas.h"
 
 namespace {
 
