@@ -47,6 +47,8 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
     {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
     {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
+    {ResponseKey::Message(WM_KEYDOWN), &TMainWnd::WMKeyDown},
+    {ResponseKey::Command(CM_PLACECHARGE), &TMainWnd::CMPlaceCharge},
 };
 
 bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {
@@ -113,6 +115,7 @@ void TMainWnd::SetupWindow() {
     ScrollX = 150;
     ScrollY = 150;
     NQ = 0;
+    ShowStatus();
 }
 
 BOOL TMainWnd::CanClose() {

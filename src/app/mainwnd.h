@@ -10,10 +10,14 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/place_charge.h"
 #include "field/canvas.h"
 #include "field/ladunek.h"
+#include "field/potential_map.h"
+#include "field/probe.h"
 #include "panel/display.h"
 #include "platform/owl/owl.h"
+#include "platform/user/beside_client.h"
 
 constexpr int PANEL_WIDTH = 100;
 
@@ -108,6 +112,10 @@ public:
     void CMCopyPicture(RTMessage msg);
     void CMFileLoad(RTMessage msg);
     void CMFileSave(RTMessage msg);
+    // Escape takes the reference point away.
+    void WMKeyDown(RTMessage msg);
+    // Asks for a point and a charge and places it as a click there with the charge tool would.
+    void CMPlaceCharge(RTMessage msg);
 
     // Loads the charge file named when the program was started, once its window is shown.
     void OpenAtStart(const std::string& name);
@@ -134,6 +142,21 @@ public:
     void StampArrow();
     // Traces the field line through the client point, both ways, in green into the canvas.
     void DrawELine(float x, float y);
+    // What a left click at the client point does with the current tool.
+    void ToolClick(int x, int y);
+    // Places a charge of q under the client point, or warns when the table is full.
+    void PlaceCharge(int x, int y, std::int16_t q);
+    // The probe's readings at a canvas point, as its readouts show them.
+    ProbeReading ProbeAt(int cx, int cy);
+
+    // The status line below the client area, for the pointer over canvas point (cx, cy), or
+    // with the pointer off the view when pointer is false; and all its text on one line.
+    StatusLine StatusLineFor(bool pointer, int cx, int cy);
+    std::string StatusText(int cx, int cy);
+    // Sets the reference point of the status line's distance and potential difference at a
+    // canvas point, or takes it away.
+    void SetReference(int cx, int cy);
+    void RemoveReference();
 
     display Disp[READOUT_COUNT];  // x, y, V, E, Ex, Ey, progress (READOUT_*)
     std::int16_t Tool;            // one of TOOL_*
@@ -151,6 +174,17 @@ public:
     HDC MemDC;                    // the canvas context; MemBitmap stays selected in it
     HBITMAP MemBitmap;            // the canvas, 800 x 800
 
+    // Beside the panel's readouts, shown by the host around the client area: the status line,
+    // the reference point (a canvas point, marked over the view by the host, never drawn), and
+    // the scale of the potential map on the canvas, until the canvas is cleared.
+    bool PointerOverView = false;
+    std::int16_t PointerCX = 0, PointerCY = 0;
+    bool HasReference = false;
+    std::int16_t ReferenceX = 0, ReferenceY = 0;
+    bool HasMapScale = false;
+    MapScale ShownMapScale{};
+    PlaceChargeFields PlaceFields;  // what the placing dialog showed last
+
 protected:
     void GetWindowClass(WNDCLASS& window_class) override;
 
@@ -161,4 +195,9 @@ private:
     void MoveArrow(int x, int y);
     void RedrawCharges();
     void InvalidateView();
+    bool OverView(int x, int y) const;
+    void ModifiedClick(int x, int y, WPARAM keys);
+    void ShowStatus();
+    void ShowReferenceMark();
+    void ForgetMapScale();
 };

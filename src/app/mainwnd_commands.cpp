@@ -46,6 +46,16 @@ void TMainWnd::WMCommand(RTMessage msg) {
 void TMainWnd::WMLButtonDown(RTMessage msg) {
     const int x = static_cast<std::int16_t>(msg.LP_Lo());
     const int y = static_cast<std::int16_t>(msg.LP_Hi());
+    // Shift (the reference point) and Ctrl (the snap lattice) make a click of their own; a
+    // plain click is the tool's.
+    if ((msg.WParam & (MK_SHIFT | MK_CONTROL)) != 0) {
+        ModifiedClick(x, y, msg.WParam);
+        return;
+    }
+    ToolClick(x, y);
+}
+
+void TMainWnd::ToolClick(int x, int y) {
     switch (Tool) {
         case TOOL_CHARGES:
             InsertQ(x, y);

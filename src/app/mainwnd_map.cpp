@@ -30,9 +30,12 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
         Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 1)));
     };
     // The progress and the blocks come column after column, the range first, then the shades.
-    MakePotentialMapOf(Q, NQ, range_done, levels_done);
+    const MapScale scale = MakePotentialMapOf(Q, NQ, range_done, levels_done);
 
     MakeGrid(MemDC, 0);
+    HasMapScale = true;
+    ShownMapScale = scale;
+    ShowStatus();
     RedrawCharges();
     InvalidateRect(HWindow, nullptr, FALSE);
     SetCursor(hcursorOld);

@@ -38,6 +38,8 @@ std::int16_t LowestOffset(std::int16_t view) {
 void TMainWnd::MakeGrid(HDC hdc, std::int16_t clear) {
     // On the canvas context the defaults give a white square with a black edge.
     if (clear) Rectangle(hdc, 0, 0, CANVAS_SIDE, CANVAS_SIDE);
+    // A cleared canvas no longer shows a map, nor its scale.
+    if (clear && hdc == MemDC) ForgetMapScale();
     for (int gx = 0; gx < CANVAS_SIDE; gx += 50) {
         for (int t = 0; t < CANVAS_SIDE; t += 5) {
             SetPixel(hdc, gx, t, RGB(192, 192, 192));
@@ -84,6 +86,9 @@ void TMainWnd::Paint(HDC hdc, PAINTSTRUCT&) {
 
     for (auto& readout : Disp) readout.draw(hdc);
     if (Gif[ToolPicture] != nullptr) Gif[ToolPicture]->show(hdc, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    // Whatever changed the canvas (a charge placed or taken away, a file loaded) may have
+    // changed the field under the pointer: the status line, beside the surface, follows.
+    ShowStatus();
 }
 
 void TMainWnd::WMSize(RTMessage msg) {
@@ -111,6 +116,7 @@ void TMainWnd::WMSize(RTMessage msg) {
     // The repaint that follows the resize wipes the test-charge arrow off the screen.
     OldX = 0;
     OldY = 0;
+    ShowReferenceMark();
 }
 
 void TMainWnd::InvalidateView() {
@@ -125,6 +131,7 @@ void TMainWnd::HandleScrollX(RTMessage) {
     InvalidateView();
     OldX = 0;
     OldY = 0;
+    ShowReferenceMark();
 }
 
 void TMainWnd::HandleScrollY(RTMessage) {
@@ -132,4 +139,5 @@ void TMainWnd::HandleScrollY(RTMessage) {
     InvalidateView();
     OldX = 0;
     OldY = 0;
+    ShowReferenceMark();
 }

@@ -30,10 +30,12 @@ void TMainWnd::ShowPosition(int x, int y) {
     Disp[READOUT_Y].set(HWindow, static_cast<float>(-twice_y / 100.0));
 }
 
+ProbeReading TMainWnd::ProbeAt(int cx, int cy) { return ProbeFieldOf(Q, NQ, cx, cy); }
+
 void TMainWnd::ShowProbe(int x, int y) {
     const int cx = poltrax::low16(x - PANEL_WIDTH + ScrollX);
     const int cy = poltrax::low16(y + ScrollY);
-    const ProbeReading r = ProbeFieldOf(Q, NQ, cx, cy);
+    const ProbeReading r = ProbeAt(cx, cy);
     Disp[READOUT_V].set(HWindow, r.V);
     Disp[READOUT_E].set(HWindow, r.E);
     Disp[READOUT_EX].set(HWindow, r.Ex);
@@ -84,6 +86,16 @@ void TMainWnd::WMMouseMove(RTMessage msg) {
         SetCursor(Dig_Cursor);
     } else {
         SetToolCursor(p.x);
+    }
+    // The status line follows the pointer over the view, beside the client area.
+    const bool over = OverView(p.x, p.y);
+    const std::int16_t cx = poltrax::low16(p.x - PANEL_WIDTH + ScrollX);
+    const std::int16_t cy = poltrax::low16(p.y + ScrollY);
+    if (over != PointerOverView || (over && (cx != PointerCX || cy != PointerCY))) {
+        PointerOverView = over;
+        PointerCX = cx;
+        PointerCY = cy;
+        ShowStatus();
     }
 }
 

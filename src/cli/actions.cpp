@@ -79,6 +79,16 @@ bool PlayProbe(ActionTarget& target, const ActionArguments& a) {
     return true;
 }
 
+bool PlayReference(ActionTarget& target, const ActionArguments& a) {
+    return target.shift_click_canvas(a.numbers[0], a.numbers[1]);
+}
+
+// The status line's text for the pointer over the point, reference and map scale included.
+bool PlayStatus(ActionTarget& target, const ActionArguments& a) {
+    target.print(target.window().StatusText(a.numbers[0], a.numbers[1]));
+    return true;
+}
+
 bool PlayMove(ActionTarget& target, const ActionArguments& a) {
     return target.move_canvas(a.numbers[0], a.numbers[1]);
 }
@@ -128,6 +138,12 @@ const std::vector<ActionEntry>& Actions() {
         {"--probe", "X,Y",
          "probe with the right button at (X, Y): print V, E, Ex and Ey",
          ParsePoint, PlayProbe},
+        {"--reference", "X,Y",
+         "Shift+click at (X, Y): set the reference point there, or take it away when it is there",
+         ParsePoint, PlayReference},
+        {"--status", "X,Y",
+         "print the status line for the pointer at (X, Y): point, field, reference, map scale",
+         ParsePoint, PlayStatus},
         {"--test-charge", nullptr, "choose the test charge, whose arrow follows the pointer",
          nullptr, PlayCommand<CM_TESTCHARGE>},
         {"--move", "X,Y", "move the pointer to (X, Y)", ParsePoint, PlayMove},

@@ -31,6 +31,8 @@ public:
     // A left click at the client point over canvas point (x, y), queued; false (with the reason
     // given to fail) when that client point cannot be put into a mouse message.
     virtual bool click_canvas(int x, int y) = 0;
+    // The same click with Shift held, which sets or takes away the reference point.
+    virtual bool shift_click_canvas(int x, int y) = 0;
     // A pointer move to the client point over canvas point (x, y), queued; false as above.
     virtual bool move_canvas(int x, int y) = 0;
     // A left click where the pointer was last put, queued; false (with the reason given to

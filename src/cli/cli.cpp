@@ -64,7 +64,7 @@ void PrintUsage(std::FILE* to) {
     }
     std::fputs(
         "\n"
-        "Outputs (at least one; - as FILE is standard output):\n"
+        "Outputs (at least one unless the run prints; - as FILE is standard output):\n"
         "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
         "  --window FILE.png      the 632 x 434 client area of the 640 x 480 window, as the\n"
         "                         user sees it below the menu bar: panel, readouts, tool\n"
@@ -74,8 +74,9 @@ void PrintUsage(std::FILE* to) {
         "they are not there, from beside the program or the folder it was installed with;\n"
         "with --window, a picture read nowhere is named on standard error.\n"
         "--probe lets the right button go outside the window, as a user may: the readouts\n"
-        "keep its values, and later moves go on probing. Its lines go to standard output\n"
-        "once the pictures are written.\n"
+        "keep its values, and later moves go on probing. Its lines, and those of --status,\n"
+        "go to standard output once the pictures are written; a run with either needs no\n"
+        "picture.\n"
         "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
         "malformed command line, an action the program refused, or a picture that could not\n"
         "be written (no file is then made or changed).\n",
@@ -151,7 +152,12 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
         }
         request.steps.push_back(std::move(step));
     }
-    if (request.canvas_path.empty() && request.window_path.empty())
+    // A run that prints readings needs no picture.
+    const bool prints = std::any_of(request.steps.begin(), request.steps.end(), [](const auto& s) {
+        const std::string_view option = s.action->option;
+        return option == "--probe" || option == "--status";
+    });
+    if (request.canvas_path.empty() && request.window_path.empty() && !prints)
         return "nothing to write: give -o CANVAS.png or --window WINDOW.png";
     return std::nullopt;
 }

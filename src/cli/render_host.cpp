@@ -215,6 +215,14 @@ bool RenderHost::click_canvas(int x, int y) {
     return true;
 }
 
+bool RenderHost::shift_click_canvas(int x, int y) {
+    pointer_ = client_point(x, y, "a click");
+    if (!pointer_) return false;
+    mouse(WM_LBUTTONDOWN, pointer_->x, pointer_->y, MK_SHIFT | MK_LBUTTON);
+    mouse(WM_LBUTTONUP, pointer_->x, pointer_->y, MK_SHIFT);
+    return true;
+}
+
 bool RenderHost::move_canvas(int x, int y) {
     pointer_ = client_point(x, y, "the pointer");
     if (!pointer_) return false;

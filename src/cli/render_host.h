@@ -51,6 +51,7 @@ private:
     TMainWnd& window() override;
     void choose_menu_command(int number, std::function<void(TMainWnd&)> then) override;
     bool click_canvas(int x, int y) override;
+    bool shift_click_canvas(int x, int y) override;
     bool move_canvas(int x, int y) override;
     bool click_pointer() override;
     bool right_press_canvas(int x, int y) override;

@@ -31,6 +31,8 @@ const MenuResource& MainMenuResource() {
                  {"", 0},
                  {"Usuń &wszystkie ładunki", 110},
                  {"Usuń &ostatni ładunek", 111},
+                 {"", 0},
+                 {"Wstaw ładunek w &punkcie...", 112},
              }},
             {"P&ole",
              {

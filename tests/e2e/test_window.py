@@ -17,9 +17,14 @@ class MainWindow(unittest.TestCase):
     def test_window_scrolls_and_closes_after_the_question(self):
         with running_program("window") as s:
             _, _, width, height = s.outer_geometry()
-            self.assertEqual((width, height), (640, 480), "outer size with the frame")
+            _, cy, cw, ch = s.client_rect()
+            # The window grows by the status line below the client area: without it, the
+            # outer size is the one the program asks for.
+            _, wy, _, wh = s.window_geometry()
+            status = wy + wh - (cy + ch)
+            self.assertGreater(status, 10, "the status line below the client area")
+            self.assertEqual((width, height - status), (640, 480), "outer size with the frame")
 
-            _, _, cw, ch = s.client_rect()
             shot = s.screenshot()
             # Below the tool picture (which ends at client y 420) the panel is bare.
             self.assertEqual(shot.client(50, (420 + ch) // 2), LIGHT_GREY)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/user/beside_client.h"
 #include "platform/user/user.h"
 
 // The host's own state of one native scroll bar, opaque to the window layer: each host keeps a
@@ -53,6 +54,14 @@ public:
     // paste. False when it could not; a host without a desktop has no clipboard.
     virtual bool set_clipboard_image(const BitmapObject& picture) {
         (void)picture;
+        return false;
+    }
+
+    // Around the client area (see beside_client.h): a host without them ignores them.
+    virtual void set_status_line(const StatusLine& line) { (void)line; }
+    virtual void set_client_mark(const ClientMark& mark) { (void)mark; }
+    virtual bool form_dialog(FormDialogRequest& request) {
+        (void)request;
         return false;
     }
 

@@ -115,6 +115,16 @@ constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_KEYDOWN = 0x0100;
+
+// Buttons and keys held during a mouse message (bits of its wParam).
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+
+// Keys (wParam of WM_KEYDOWN).
+constexpr WPARAM VK_ESCAPE = 0x1B;
 
 // Size notification kinds (wParam of WM_SIZE).
 constexpr WPARAM SIZE_RESTORED = 0;

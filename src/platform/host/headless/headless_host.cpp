@@ -179,6 +179,39 @@ bool HeadlessHost::set_clipboard_image(const BitmapObject& picture) {
     return true;
 }
 
+void HeadlessHost::set_status_line(const StatusLine& line) {
+    if (status_line_ && *status_line_ == line) return;
+    status_line_ = line;
+    ++status_line_changes_;
+}
+
+bool HeadlessHost::form_dialog(FormDialogRequest& request) {
+    if (form_answers_.empty()) fail("form dialog '" + request.caption + "' without a scripted answer");
+    std::optional<FormAnswer> answer = form_answers_.front();
+    form_answers_.pop_front();
+    FormDialogRecord record;
+    if (answer) {
+        // As a user does it: the choice first, then the fields typed over.
+        if (answer->choice != request.choice) {
+            const int previous = request.choice;
+            request.choice = answer->choice;
+            if (request.choice_changed) request.choice_changed(request, previous);
+        }
+        if (!answer->texts.empty() && answer->texts.size() != request.fields.size())
+            fail("form dialog '" + request.caption + "' answered with the wrong number of fields");
+        for (std::size_t i = 0; i < answer->texts.size(); ++i)
+            request.fields[i].text = answer->texts[i];
+        if (request.check) record.problems = request.check(request);
+        // OK is not offered while something is wrong: the user can only cancel.
+        record.accepted = record.problems.empty();
+    }
+    record.request = request;
+    record.request.check = nullptr;
+    record.request.choice_changed = nullptr;
+    forms_.push_back(std::move(record));
+    return forms_.back().accepted;
+}
+
 HostScrollBar* HeadlessHost::create_scroll_bar(HWND window, bool horizontal) {
     auto bar = std::make_unique<ScrollBar>();
     bar->window = window;

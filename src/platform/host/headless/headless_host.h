@@ -63,6 +63,12 @@ public:
     void cancel_file_dialog() { dialog_answers_.emplace_back(std::nullopt); }
     // Whether pictures put on the clipboard are taken (they are unless told otherwise).
     void set_clipboard_works(bool works) { clipboard_works_ = works; }
+    // Answers the next form dialog with these field texts, typed after choosing the choice; with
+    // no texts, the fields are left as the dialog shows them after the choice.
+    void answer_form_dialog(std::vector<std::string> texts, int choice = 0) {
+        form_answers_.push_back(FormAnswer{std::move(texts), choice});
+    }
+    void cancel_form_dialog() { form_answers_.push_back(std::nullopt); }
     // Input for a running loop: each action runs when the loop has nothing left to do.
     void later(std::function<void()> action) { script_.push_back(std::move(action)); }
 
@@ -105,6 +111,18 @@ public:
     // Every picture the clipboard took, in order; the last is what a paste would give.
     const std::vector<BitmapObject>& clipboard_images() const { return clipboard_; }
     const ScrollBar* scroll_bar(bool horizontal) const;
+    // The status line as last asked for (nothing before the first request), how many requests
+    // changed it, and the mark over the surface.
+    const std::optional<StatusLine>& status_line() const { return status_line_; }
+    int status_line_changes() const { return status_line_changes_; }
+    const ClientMark& client_mark() const { return mark_; }
+    // Every form dialog shown, as the answer left it, with what its check found then.
+    struct FormDialogRecord {
+        FormDialogRequest request;
+        std::vector<std::string> problems;
+        bool accepted = false;
+    };
+    const std::vector<FormDialogRecord>& form_dialogs() const { return forms_; }
     std::optional<int> quit_status() const { return quit_status_; }
     std::size_t unanswered_message_boxes() const { return box_answers_.size(); }
 
@@ -119,6 +137,9 @@ public:
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
     bool set_clipboard_image(const BitmapObject& picture) override;
+    void set_status_line(const StatusLine& line) override;
+    void set_client_mark(const ClientMark& mark) override { mark_ = mark; }
+    bool form_dialog(FormDialogRequest& request) override;
     HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
     void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
     void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
@@ -153,4 +174,13 @@ private:
     std::vector<std::unique_ptr<ScrollBar>> bars_;
     std::deque<std::function<void()>> script_;
     std::optional<int> quit_status_;
+    std::optional<StatusLine> status_line_;
+    int status_line_changes_ = 0;
+    ClientMark mark_;
+    struct FormAnswer {
+        std::vector<std::string> texts;
+        int choice = 0;
+    };
+    std::deque<std::optional<FormAnswer>> form_answers_;
+    std::vector<FormDialogRecord> forms_;
 };

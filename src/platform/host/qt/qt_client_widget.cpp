@@ -25,6 +25,7 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
     // program) show white rather than stale screen contents.
     const QRegion outside = QRegion(area) - QRegion(shown.rect());
     for (const QRect& r : outside) painter.fillRect(r, Qt::white);
+    host_.PaintMark(painter, area);
 }
 
 void ClientWidget::resizeEvent(QResizeEvent* event) {
@@ -60,7 +61,18 @@ void ClientWidget::Mouse(QMouseEvent* event, bool down) {
         *heard = false;
         if (!rect().contains(at) || childAt(at) != nullptr) return;
     }
-    host_.Mouse(message, at);
+    host_.Mouse(message, at, KeysOf(event));
+}
+
+WPARAM ClientWidget::KeysOf(const QMouseEvent* event) {
+    WPARAM keys = 0;
+    // Qt counts the pressed button as held during its press, and no longer at its release,
+    // as the desktop's mouse messages do.
+    if (event->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    return keys;
 }
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -69,7 +81,7 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     // any control's own mouse messages do, even where Qt passes them on to the parent.
     const QPoint at = event->position().toPoint();
     if (!rect().contains(at) || childAt(at) != nullptr) return;
-    host_.Mouse(WM_MOUSEMOVE, at);
+    host_.Mouse(WM_MOUSEMOVE, at, KeysOf(event));
 }
 
 void ClientWidget::wheelEvent(QWheelEvent* event) {

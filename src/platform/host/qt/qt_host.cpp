@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -193,6 +194,15 @@ void QtHost::create_main_window(HWND window, const std::string& caption, const R
     current_cursor_ = nullptr;
     window_ = new MainWidget(*this);
     window_->setWindowTitle(FromUtf8(caption));
+    status_height_ = 0;
+    status_grown_ = false;
+    status_line_ = StatusLine{};
+    mark_ = ClientMark{};
+    // Escape is the program's, wherever the focus is in the window.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
+    QObject::connect(escape, &QShortcut::activated, window_, [this] {
+        if (main_ != nullptr) PostMessage(main_, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
     if (menu != nullptr) {
         if (const MenuResource* resource = MenuTemplate(menu)) MakeMenuBar(*resource);
     }
@@ -253,6 +263,10 @@ void QtHost::show_main_window(int show_state) {
     // while the window manager settles.
     for (int delay : {100, 300, 1000})
         QTimer::singleShot(delay, window_, [this] { FitFrame(); });
+    // No frame by then: no window manager, and the window is all there is of it.
+    QTimer::singleShot(1000, window_, [this] {
+        if (!frame_fitted_) GrowByStatusLine();
+    });
 }
 
 void QtHost::FitFrame() {
@@ -263,9 +277,11 @@ void QtHost::FitFrame() {
     const int extra_height = frame.height() - inner.height();
     if (extra_width <= 0 && extra_height <= 0) return;
     frame_fitted_ = true;
+    status_grown_ = true;
     // The size the program asked for is the whole window, frame and title bar included.
     const int width = outer_.right - outer_.left - extra_width;
-    const int height = outer_.bottom - outer_.top - extra_height;
+    // The status line is added below the client area the size makes.
+    const int height = outer_.bottom - outer_.top - extra_height + status_height_;
     if (width > 0 && height > 0) window_->resize(width, height);
 }
 
@@ -327,8 +343,8 @@ void QtHost::KeepAlive() {
     input_held_ = true;
 }
 
-void QtHost::Mouse(UINT message, QPoint at) {
-    if (main_ != nullptr) PostMessage(main_, message, 0, MAKELPARAM(at.x(), at.y()));
+void QtHost::Mouse(UINT message, QPoint at, WPARAM keys) {
+    if (main_ != nullptr) PostMessage(main_, message, keys, MAKELPARAM(at.x(), at.y()));
 }
 
 // ---------------------------------------------------------------------------------------------

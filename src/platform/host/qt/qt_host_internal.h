@@ -3,15 +3,18 @@
 // main window and take the user's input, and the host's record of a scroll bar. The host is
 // split by what it serves: qt_host.cpp (the host core: starting Qt, the main window, presents,
 // cursors, the clipboard), qt_client_widget.cpp, qt_scroll_bars.cpp, qt_dialogs.cpp and
-// qt_waiting.cpp.
+// qt_waiting.cpp, and qt_beside_client.cpp (the status line, the mark over the surface, the
+// form dialog).
 
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -47,6 +50,19 @@ QString FromUtf8(const std::string& text);
 
 class QtHost;
 
+// The status line's colour bar: an even run from one colour to another.
+class ColourBar final : public QWidget {
+public:
+    explicit ColourBar(QWidget* parent);
+    void SetColours(QColor low, QColor high);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor low_, high_;
+};
+
 // Shows the client surface as it was last presented, and turns the pointer's actions over it
 // into the program's mouse messages.
 class ClientWidget final : public QWidget {
@@ -69,6 +85,8 @@ protected:
 
 private:
     void Mouse(QMouseEvent* event, bool down);
+    // The buttons and keys held, as a mouse message's wParam gives them.
+    static WPARAM KeysOf(const QMouseEvent* event);
     QtHost& host_;
     // The program heard the press of this button; its release is heard where it is over the
     // client area.
@@ -113,6 +131,9 @@ public:
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
     bool set_clipboard_image(const BitmapObject& picture) override;
+    void set_status_line(const StatusLine& line) override;
+    void set_client_mark(const ClientMark& mark) override;
+    bool form_dialog(FormDialogRequest& request) override;
     HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
     void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
     void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
@@ -123,7 +144,9 @@ public:
 
     // From the widgets.
     void ClientResized(int width, int height);
-    void Mouse(UINT message, QPoint at);
+    void Mouse(UINT message, QPoint at, WPARAM keys);
+    // Draws the mark over the client widget's picture, inside the area being painted.
+    void PaintMark(QPainter& painter, const QRect& area) const;
     void CloseRequested() {
         if (main_ == nullptr) return;
         // Once the program has agreed to the end of the session, the session manager closing
@@ -147,6 +170,11 @@ private:
     void SetOverride(bool wait);
     void KeepAlive();
 
+    void MakeStatusBar();
+    // Without a window manager's frame, the window itself grows by the status line, once.
+    void GrowByStatusLine();
+    QRect MarkRect(const ClientMark& mark) const;
+
     std::unique_ptr<QApplication> app_;
     HWND main_ = nullptr;
     QPointer<MainWidget> window_;
@@ -169,6 +197,15 @@ private:
     bool input_held_ = false;
     // Running since the host last waited for input (or since it was made).
     QElapsedTimer busy_;
+    // The status line, once the program has asked for it, and the height it added.
+    QPointer<QLabel> status_text_;
+    QPointer<QWidget> status_scale_;
+    QPointer<QLabel> status_scale_label_, status_scale_low_, status_scale_high_;
+    QPointer<ColourBar> status_bar_colours_;
+    int status_height_ = 0;
+    bool status_grown_ = false;
+    StatusLine status_line_;
+    ClientMark mark_;
 };
 
 // Counts one of the host's own Qt event loops for as long as it runs.

@@ -1,0 +1,107 @@
+#include "app/status_line.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kSignificantDigits = 4;
+// The smallest size written in plain decimal.
+constexpr int kLowestPlainExponent = -4;
+constexpr double kGridCell = 50.0;
+
+}  // namespace
+
+std::string StatusFigure(double value) {
+    if (value == 0.0) return "0";
+    if (!std::isfinite(value)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
+    }
+    // The C library rounds the exact binary value to four digits; the exponent is that of the
+    // rounded figure, so 0.99996 comes out as 1.000e+00.
+    char scientific[32];
+    std::snprintf(scientific, sizeof scientific, "%.*e", kSignificantDigits - 1, value);
+    const char* e = std::strchr(scientific, 'e');
+    const int exponent = std::atoi(e + 1);
+    if (exponent < kLowestPlainExponent) return scientific;
+
+    std::string digits;
+    for (const char* c = scientific; c != e; ++c)
+        if (*c >= '0' && *c <= '9') digits += *c;
+    std::string out = value < 0 ? "-" : "";
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    } else if (exponent + 1 >= kSignificantDigits) {
+        out += digits;
+        out.append(static_cast<std::size_t>(exponent + 1 - kSignificantDigits), '0');
+    } else {
+        out += digits.substr(0, static_cast<std::size_t>(exponent + 1));
+        out += '.';
+        out += digits.substr(static_cast<std::size_t>(exponent + 1));
+    }
+    return out;
+}
+
+float GridUnitsX(int canvas_x) { return static_cast<float>((2 * canvas_x - 800) / 100.0); }
+float GridUnitsY(int canvas_y) { return static_cast<float>(-(2 * canvas_y - 800) / 100.0); }
+
+StatusSpan SpanBetween(const StatusPoint& from, const StatusPoint& to) {
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dy = static_cast<double>(to.y) - from.y;
+    StatusSpan span;
+    span.pixels = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    span.grid_units = static_cast<float>(static_cast<double>(span.pixels) / kGridCell);
+    span.potential_difference = static_cast<float>(static_cast<double>(to.reading.V) -
+                                                   static_cast<double>(from.reading.V));
+    return span;
+}
+
+namespace {
+
+// Grid units are whole multiples of 0.02: two decimals write them exactly.
+std::string GridFigure(float units) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(units));
+    // No "-0.00": the value is an exact multiple of 0.02, so only zero itself can print so.
+    if (std::strcmp(text, "-0.00") == 0) return "0.00";
+    return text;
+}
+
+std::string PlaceText(const StatusPoint& p) {
+    return "x=" + GridFigure(GridUnitsX(p.x)) + " y=" + GridFigure(GridUnitsY(p.y)) + " (" +
+           std::to_string(p.x) + ", " + std::to_string(p.y) + " px)";
+}
+
+}  // namespace
+
+std::string PointerText(const StatusPoint& pointer) {
+    const ProbeReading& r = pointer.reading;
+    return PlaceText(pointer) + "  V=" + StatusFigure(r.V) + " E=" + StatusFigure(r.E) +
+           " Ex=" + StatusFigure(r.Ex) + " Ey=" + StatusFigure(r.Ey);
+}
+
+std::string ReferenceText(const StatusPoint& reference, const StatusPoint* pointer) {
+    if (pointer == nullptr) return "odniesienie: " + PlaceText(reference);
+    const StatusSpan span = SpanBetween(reference, *pointer);
+    return "do odniesienia: " + StatusFigure(span.grid_units) + " (" +
+           StatusFigure(span.pixels) + " px)  \xCE\x94V=" +
+           StatusFigure(span.potential_difference);
+}
+
+float MapLowPotential(const MapScale& scale) {
+    return static_cast<float>(static_cast<double>(PiEp) * scale.lo);
+}
+float MapHighPotential(const MapScale& scale) {
+    return static_cast<float>(static_cast<double>(PiEp) * scale.hi);
+}
+
+std::string MapScaleText(const MapScale& scale) {
+    return "mapa: czarny " + StatusFigure(MapLowPotential(scale)) + ", magenta " +
+           StatusFigure(MapHighPotential(scale));
+}
