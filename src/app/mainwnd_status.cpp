@@ -7,6 +7,7 @@
 #include "app/arrow.h"
 #include "app/mainwnd.h"
 #include "app/status_line.h"
+#include "base/i18n.h"
 #include "base/numbers.h"
 
 namespace {
@@ -42,7 +43,8 @@ StatusLine TMainWnd::StatusLineFor(bool pointer, int cx, int cy) {
     }
     if (HasMapScale) {
         line.bar = true;
-        line.bar_label = "mapa:";
+        // TRANSLATORS: before the status line's colour bar of the potential map.
+        line.bar_label = Tr("mapa:");
         line.bar_low = StatusFigure(MapLowPotential(ShownMapScale));
         line.bar_high = StatusFigure(MapHighPotential(ShownMapScale));
         line.bar_low_colour = kMapLow;
