@@ -2,6 +2,7 @@
 // that charge file loaded; with options the command line, which makes pictures without a window.
 
 #include "app/winmain.h"
+#include "base/heap.h"
 #include "base/i18n.h"
 #include "cli/cli.h"
 #include "resources/resources.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     const bool opens_file = argc == 2 && argv[1][0] != '-';
     if (argc > 1 && !opens_file) return RunCommandLine(argc, argv);
 #if POLTRAX_HAVE_QT
+    poltrax::KeepLargeBlocksMapped();
     std::unique_ptr<Host> host = MakeQtHost(argc, argv);
     SetHost(host.get());
     return WinMain(ProgramInstance(), nullptr, opens_file ? argv[1] : "", SW_SHOWNORMAL);

@@ -37,6 +37,8 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Message(WM_MOUSEMOVE), &TMainWnd::WMMouseMove},
     {ResponseKey::Message(WM_SIZE), &TMainWnd::WMSize},
     {ResponseKey::Message(WM_COMMAND), &TMainWnd::WMCommand},
+    {ResponseKey::Message(WM_LBUTTONUP), &TMainWnd::WMLButtonUp},
+    {ResponseKey::Message(WM_KEYDOWN), &TMainWnd::WMKeyDown},
     {ResponseKey::Command(CM_FILELOAD), &TMainWnd::CMFileLoad},
     {ResponseKey::Command(CM_FILESAVE), &TMainWnd::CMFileSave},
     {ResponseKey::Command(CM_ABOUT), &TMainWnd::CMAbout},
@@ -48,9 +50,15 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
     {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
     {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
-    {ResponseKey::Message(WM_KEYDOWN), &TMainWnd::WMKeyDown},
     {ResponseKey::Message(WM_MOUSELEAVE), &TMainWnd::WMMouseLeave},
     {ResponseKey::Command(CM_PLACECHARGE), &TMainWnd::CMPlaceCharge},
+    {ResponseKey::Command(CM_UNDO), &TMainWnd::CMUndo},
+    {ResponseKey::Command(CM_REDO), &TMainWnd::CMRedo},
+    {ResponseKey::Command(CM_SCENELOAD), &TMainWnd::CMSceneLoad},
+    {ResponseKey::Command(CM_SCENESAVE), &TMainWnd::CMSceneSave},
+    {ResponseKey::Command(CM_EXAMPLE_FIRST), &TMainWnd::CMExample},
+    {ResponseKey::Command(CM_EXAMPLE_FIRST + 1), &TMainWnd::CMExample},
+    {ResponseKey::Command(CM_EXAMPLE_FIRST + 2), &TMainWnd::CMExample},
 };
 
 bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {
@@ -88,6 +96,7 @@ TMainWnd::TMainWnd(TWindowsObject* parent, const char* title)
     V_Cursor = LoadCursor(module, 101);
     L_Cursor = LoadCursor(module, 103);
     Dig_Cursor = LoadCursor(module, 104);
+    Hand_Cursor = LoadCursor(module, 105);
     Arr_Cursor = LoadCursor(nullptr, IDC_ARROW);
     ToolPicture = PICTURE_TOOL_CHARGES;
     Probing = 0;
@@ -117,6 +126,7 @@ void TMainWnd::SetupWindow() {
     ScrollX = 150;
     ScrollY = 150;
     NQ = 0;
+    UpdateEditMenu();
     ShowStatus();
 }
 

@@ -59,6 +59,14 @@ void TMainWnd::DrawELine(float cx, float cy) {
 }
 
 void TMainWnd::CMAutoDrawELines(RTMessage) {
+    // Its lines start where the view's offsets put them: the step keeps them.
+    Action step = Action::Command(ActionKind::AutoFieldLines);
+    step.view_x = ScrollX;
+    step.view_y = ScrollY;
+    RecordStep(std::move(step));
+}
+
+void TMainWnd::DrawAutoELines() {
     // The busy picture goes straight to the screen; the tool picture comes back with the paint
     // after the command.
     HDC screen = GetDC(HWindow);

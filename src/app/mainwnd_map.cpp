@@ -6,7 +6,9 @@
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
-void TMainWnd::CMAutoDrawVLines(RTMessage) {
+void TMainWnd::CMAutoDrawVLines(RTMessage) { RecordStep(Action::Command(ActionKind::Map)); }
+
+void TMainWnd::DrawMap() {
     // The busy picture goes straight onto the screen; the next paint puts the tool's back.
     HDC screen = GetDC(HWindow);
     if (Gif[PICTURE_MAP_BUSY] != nullptr) Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);

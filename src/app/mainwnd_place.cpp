@@ -46,7 +46,6 @@ void TMainWnd::CMPlaceCharge(RTMessage) {
     const PlaceChargeCheck check = CheckPlaceCharge(FieldsOf(form));
     if (!check.ok()) return;
     PlaceFields = FieldsOf(form);
-    // As a click there with the charge tool: through the same placing, table limit and all.
-    InsertCharge(check.x + PANEL_WIDTH - ScrollX, check.y - ScrollY,
-                 static_cast<std::int16_t>(check.q));
+    // One step of the history, as a click there with the charge tool: table limit and all.
+    RecordCharge(check.x, check.y, check.q);
 }

@@ -100,6 +100,8 @@ void TMainWnd::ForgetMapScale() {
 }
 
 void TMainWnd::WMKeyDown(RTMessage msg) {
+    // Escape during a drag puts the charge back, and only that.
+    if (msg.WParam == VK_ESCAPE && EscapeDrag()) return;
     if (msg.WParam == VK_ESCAPE) RemoveReference();
 }
 
@@ -137,9 +139,10 @@ void TMainWnd::ModifiedClick(int x, int y, WPARAM keys) {
     const int sy = cy - ScrollY;
     // The test charge's arrow is stamped where it stands: it goes to the lattice point first,
     // as a move there would put it, when that point lies right of the panel.
-    if (Tool == TOOL_TEST_CHARGE && sx > PANEL_WIDTH && sx <= std::numeric_limits<std::int16_t>::max() &&
-        sy >= std::numeric_limits<std::int16_t>::min() &&
-        sy <= std::numeric_limits<std::int16_t>::max())
+    constexpr int kHighestWord = std::numeric_limits<std::int16_t>::max();
+    constexpr int kLowestWord = std::numeric_limits<std::int16_t>::min();
+    if (Tool == TOOL_TEST_CHARGE && sx > PANEL_WIDTH && sx <= kHighestWord && sy >= kLowestWord &&
+        sy <= kHighestWord)
         MoveArrow(sx, sy);
     ToolClick(sx, sy);
 }

@@ -71,7 +71,7 @@ void PrintUsage(std::FILE* to) {
         "                         user sees it below the menu bar: panel, readouts, tool\n"
         "                         picture, view and scroll bars\n"
         "\n"
-        "The panel pictures g001.gif .. g013.gif are read from the working folder or, when\n"
+        "The panel pictures g001.gif .. g014.gif are read from the working folder or, when\n"
         "they are not there, from beside the program or the folder it was installed with;\n"
         "with --window, a picture read nowhere is named on standard error.\n"
         "--probe lets the right button go outside the window, as a user may: the readouts\n"
@@ -217,13 +217,14 @@ int RunCommandLine(int argc, char** argv) {
     // put in place with the pictures once every action has run.
     std::vector<std::pair<std::string, OutputTarget>> saves;
     for (const PlannedAction& step : request.steps) {
-        if (std::string_view(step.action->option) != "--save") continue;
+        const std::string_view saving = step.action->option;
+        if (saving != "--save" && saving != "--save-scene") continue;
         Result<OutputTarget> target = ResolveOutput(step.arguments.path);
         if (!target) return Refuse(Said(target.failure()));
         for (auto [option, picture] : {std::pair("-o", &canvas_target),
                                        std::pair("--window", &window_target)})
             if (!picture->given.empty() && SameOutput(*picture, *target))
-                return Refuse(Fill(TrEn("%1 and %2 name the same file %3"), option, "--save",
+                return Refuse(Fill(TrEn("%1 and %2 name the same file %3"), option, saving,
                                    Shown(step.arguments.path)));
         saves.emplace_back(step.arguments.path, std::move(*target));
     }

@@ -55,6 +55,7 @@ private:
     bool move_canvas(int x, int y) override;
     bool click_pointer() override;
     bool right_press_canvas(int x, int y) override;
+    bool drag_canvas(int x0, int y0, int x1, int y1) override;
     void print(const std::string& line) override { printed_.push_back(line); }
     void choose_file(const std::string& path) override;
     void fail(const std::string& reason) override;

@@ -15,9 +15,23 @@ const MenuResource& MainMenuResource() {
                  {Tr("Zapisz &rysunek..."), 304},
                  {Tr("Kopiuj rysunek do &schowka"), 305},
                  {"", 0},
+                 {Tr("Wczytaj s&cenę..."), 306},
+                 {Tr("Zapisz sc&enę..."), 307},
+                 {Tr("Przykła&dy"),
+                  {
+                      {Tr("Dipol: linie sił pola i ekwipotencjalne"), 320},
+                      {Tr("Kondensator: dwa rzędy ładunków"), 321},
+                      {Tr("Ładunek przesunięty: pole nadąża"), 322},
+                  }},
+                 {"", 0},
                  {Tr("&O programie..."), 301},
                  {"", 0},
                  {Tr("&Koniec pracy"), 300, "Ctrl+Q"},
+             }},
+            {Tr("&Edycja"),
+             {
+                 {Tr("&Cofnij"), 500, "Ctrl+Z"},
+                 {Tr("&Ponów"), 501, "Ctrl+Y; Ctrl+Shift+Z"},
              }},
             {Tr("Ł&adunek"),
              {
@@ -37,6 +51,8 @@ const MenuResource& MainMenuResource() {
                  {Tr("Usuń &ostatni ładunek"), 111},
                  {"", 0},
                  {Tr("Wstaw ładunek w &punkcie..."), 112},
+                 {"", 0},
+                 {Tr("Prze&suń ładunek"), 401},
              }},
             {Tr("P&ole"),
              {

@@ -38,7 +38,7 @@ struct Expected {
 
 const Expected kPolish{
     "pl",
-    {"&Plik", "Ł&adunek", "P&ole"},
+    {"&Plik", "&Edycja", "Ł&adunek", "P&ole"},
     "&Koniec pracy",
     "Czy chcesz zakończyć pracę z programem?",
     "Błąd",
@@ -54,7 +54,7 @@ const Expected kPolish{
 
 const Expected kEnglish{
     "en",
-    {"&File", "&Charge", "F&ield"},
+    {"&File", "&Edit", "&Charge", "F&ield"},
     "&Quit",
     "Do you want to quit the program?",
     "Error",
@@ -68,7 +68,7 @@ const Expected kEnglish{
 
 const Expected kUkrainian{
     "uk",
-    {"&Файл", "&Заряд", "&Поле"},
+    {"&Файл", "&Редагування", "&Заряд", "&Поле"},
     "&Вихід",
     "Бажаєте завершити роботу з програмою?",
     "Помилка",

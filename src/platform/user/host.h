@@ -57,6 +57,12 @@ public:
         return false;
     }
 
+    // An item of the main window's menu was greyed, made available or given a new text
+    // (IsMenuItemEnabled, GetMenuItemText).
+    virtual void menu_item_changed(HMENU menu, int command) {
+        (void)menu;
+        (void)command;
+    }
     // Around the client area (see beside_client.h): a host without them ignores them.
     virtual void set_status_line(const StatusLine& line) { (void)line; }
     virtual void set_client_mark(const ClientMark& mark) { (void)mark; }

@@ -59,7 +59,8 @@ void ClientWidget::Mouse(QMouseEvent* event, bool down) {
         // to this widget wherever the pointer is; one outside, or over a scroll bar, is dropped.
         if (!*heard) return;
         *heard = false;
-        if (!rect().contains(at) || childAt(at) != nullptr) return;
+        // A window that captured the pointer hears the release wherever it is.
+        if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
     }
     host_.Mouse(message, at, KeysOf(event));
 }
@@ -80,7 +81,7 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     // ever hears of moves over its client area. Moves over a scroll bar belong to the bar, as
     // any control's own mouse messages do, even where Qt passes them on to the parent.
     const QPoint at = event->position().toPoint();
-    if (!rect().contains(at) || childAt(at) != nullptr) return;
+    if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
     host_.Mouse(WM_MOUSEMOVE, at, KeysOf(event));
 }
 

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPushButton>
 
 #include "base/i18n.h"
@@ -72,6 +73,13 @@ QString QtPattern(const std::string& pattern) {
 }  // namespace
 
 bool QtHost::file_dialog(FileDialogRequest& request) {
+    // Every dialog makes its icons anew, and the style keeps the pixmaps drawn for them in the
+    // pixmap cache under each new icon's key, never to be asked for again: some 20 KB a dialog,
+    // up to the cache's limit of 10 MB. They go when the dialog does; what the style draws
+    // later it draws again.
+    struct DropDrawnPixmaps {
+        ~DropDrawnPixmaps() { QPixmapCache::clear(); }
+    } drop_drawn_pixmaps;
     QFileDialog dialog(window_);
     dialog.setWindowModality(Qt::ApplicationModal);
     QStringList filters;

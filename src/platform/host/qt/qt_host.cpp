@@ -202,6 +202,8 @@ void QtHost::create_main_window(HWND window, const std::string& caption, const R
                                 HMENU menu, HICON icon) {
     delete window_.data();
     main_ = window;
+    menu_ = menu;
+    menu_actions_.clear();
     outer_ = outer;
     frame_fitted_ = false;
     current_cursor_ = nullptr;
@@ -244,25 +246,42 @@ void QtHost::MakeMenuBar(const MenuResource& menu) {
     QMenuBar* bar = window_->menuBar();
     // The menu belongs inside the window, as the window's outer size counts it.
     bar->setNativeMenuBar(false);
-    for (const MenuPopupResource& popup : menu.popups) {
-        QMenu* list = bar->addMenu(QString::fromUtf8(popup.text));
-        for (const MenuItemResource& item : popup.items) {
-            if (item.command == 0 && (item.text == nullptr || item.text[0] == '\0')) {
-                list->addSeparator();
-                continue;
-            }
-            QAction* action = list->addAction(QString::fromUtf8(item.text));
-            // Qt shows the first shortcut after the text, in the menu's column for keys.
-            if (item.shortcuts != nullptr)
-                action->setShortcuts(QKeySequence::listFromString(
-                    QString::fromUtf8(item.shortcuts), QKeySequence::PortableText));
-            const int command = item.command;
-            QObject::connect(action, &QAction::triggered, action, [this, command] {
-                if (main_ != nullptr)
-                    PostMessage(main_, WM_COMMAND, static_cast<WPARAM>(command), 0);
-            });
+    for (const MenuPopupResource& popup : menu.popups)
+        AddMenuItems(bar->addMenu(QString::fromUtf8(popup.text)), popup.items);
+}
+
+void QtHost::AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& items) {
+    for (const MenuItemResource& item : items) {
+        if (item.command == 0 && !item.items.empty()) {
+            AddMenuItems(list->addMenu(QString::fromUtf8(item.text)), item.items);
+            continue;
         }
+        if (item.command == 0 && (item.text == nullptr || item.text[0] == '\0')) {
+            list->addSeparator();
+            continue;
+        }
+        QAction* action = list->addAction(QString::fromUtf8(item.text));
+        // Qt shows the first shortcut after the text, in the menu's column for keys.
+        if (item.shortcuts != nullptr)
+            action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(item.shortcuts),
+                                                              QKeySequence::PortableText));
+        const int command = item.command;
+        QObject::connect(action, &QAction::triggered, action, [this, command] {
+            if (main_ != nullptr)
+                PostMessage(main_, WM_COMMAND, static_cast<WPARAM>(command), 0);
+        });
+        menu_actions_[command] = action;
+        menu_item_changed(menu_, command);
     }
+}
+
+void QtHost::menu_item_changed(HMENU menu, int command) {
+    if (menu == nullptr || menu != menu_) return;
+    auto found = menu_actions_.find(command);
+    if (found == menu_actions_.end() || found->second.isNull()) return;
+    if (const char* text = GetMenuItemText(menu, static_cast<UINT>(command)))
+        found->second->setText(QString::fromUtf8(text));
+    found->second->setEnabled(IsMenuItemEnabled(menu, static_cast<UINT>(command)) != FALSE);
 }
 
 void QtHost::show_main_window(int show_state) {

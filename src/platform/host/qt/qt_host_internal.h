@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollBar>
@@ -149,6 +151,8 @@ public:
     void Mouse(UINT message, QPoint at, WPARAM keys);
     // Draws the mark over the client widget's picture, inside the area being painted.
     void PaintMark(QPainter& painter, const QRect& area) const;
+    bool Captured() const { return main_ != nullptr && GetCapture() == main_; }
+    void menu_item_changed(HMENU menu, int command) override;
     void CloseRequested() {
         if (main_ == nullptr) return;
         // Once the program has agreed to the end of the session, the session manager closing
@@ -166,6 +170,7 @@ public:
 
 private:
     void MakeMenuBar(const MenuResource& menu);
+    void AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& items);
     void MakeScrollBarWidget(QtScrollBar& bar);
     void ScrollAction(QtScrollBar& bar, int action);
     QCursor CursorFor(HCURSOR cursor);
@@ -188,6 +193,8 @@ private:
     bool frame_fitted_ = false;
     std::vector<std::unique_ptr<QtScrollBar>> bars_;
     std::unordered_map<HCURSOR, QCursor> cursors_;
+    HMENU menu_ = nullptr;
+    std::unordered_map<int, QPointer<QAction>> menu_actions_;
     HCURSOR current_cursor_ = nullptr;
     bool wait_override_ = false;
     bool session_agreed_ = false;
