@@ -48,8 +48,16 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_AUTOVLINES), &TMainWnd::CMAutoDrawVLines},
     {ResponseKey::Command(CM_AUTOELINES), &TMainWnd::CMAutoDrawELines},
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
+    {ResponseKey::Command(CM_FIELDARROWS), &TMainWnd::CMFieldArrows},
+    {ResponseKey::Command(CM_SINGLEFIELDLINES), &TMainWnd::CMSingleFieldLines},
     {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
     {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
+    {ResponseKey::Command(CM_PRINTPICTURE), &TMainWnd::CMPrintPicture},
+    {ResponseKey::Command(CM_ZOOM_FIRST), &TMainWnd::CMZoom},
+    {ResponseKey::Command(CM_ZOOM_FIRST + 1), &TMainWnd::CMZoom},
+    {ResponseKey::Command(CM_ZOOM_LAST), &TMainWnd::CMZoom},
+    {ResponseKey::Command(CM_ZOOMIN), &TMainWnd::CMZoomIn},
+    {ResponseKey::Command(CM_ZOOMOUT), &TMainWnd::CMZoomOut},
     {ResponseKey::Message(WM_MOUSELEAVE), &TMainWnd::WMMouseLeave},
     {ResponseKey::Command(CM_PLACECHARGE), &TMainWnd::CMPlaceCharge},
     {ResponseKey::Command(CM_UNDO), &TMainWnd::CMUndo},
@@ -122,6 +130,8 @@ void TMainWnd::SetupWindow() {
     MemBitmap = CreateCompatibleBitmap(screen, CANVAS_SIDE, CANVAS_SIDE);
     ReleaseDC(HWindow, screen);
     SelectObject(MemDC, MemBitmap);
+    // The canvas keeps its figures too, for the pictures that stay sharp when enlarged.
+    GdiStartRecording(MemDC);
     MakeGrid(MemDC, 1);
     ScrollX = 150;
     ScrollY = 150;

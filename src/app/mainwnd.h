@@ -109,10 +109,19 @@ public:
     void CMAutoDrawELines(RTMessage msg);
     void CMClear(RTMessage msg);
     void CMAutoDrawVLines(RTMessage msg);
+    // Arrows of the field on a lattice, shaded by its strength; the field lines drawn once each.
+    void CMFieldArrows(RTMessage msg);
+    void CMSingleFieldLines(RTMessage msg);
     // The whole canvas as a picture for other programs: into a PNG file chosen in the save
     // dialog, or onto the clipboard.
     void CMSavePicture(RTMessage msg);
     void CMCopyPicture(RTMessage msg);
+    void CMPrintPicture(RTMessage msg);
+    void CMZoom(RTMessage msg);
+    void CMZoomIn(RTMessage msg);
+    void CMZoomOut(RTMessage msg);
+    // What a printed picture says under it: the scene or charge file's name, if any, and the day.
+    std::string PrintCaption() const;
     void CMFileLoad(RTMessage msg);
     void CMFileSave(RTMessage msg);
     // Escape takes the reference point away.
@@ -256,6 +265,7 @@ private:
     bool EscapeDrag();
 
     History history_;
+    bool replaying_ = false;  // steps played again, not as the user takes them
     std::string last_file_;
     // The charge the move tool holds while its button is down.
     struct Drag {

@@ -154,6 +154,8 @@ HistoryPicture TMainWnd::TakePicture() const {
     HistoryPicture p;
     p.canvas = MemBitmap->bits;
     for (int i = 0; i < NQ; ++i) p.table.push_back({{}, Q[i].x, Q[i].y, Q[i].q});
+    p.has_map_scale = HasMapScale;
+    p.map_scale = ShownMapScale;
     return p;
 }
 
@@ -165,11 +167,17 @@ void TMainWnd::ReplayTo(std::size_t n, const Action* tentative) {
     if (plan.picture != nullptr && !plan.picture->canvas.empty() &&
         plan.picture->canvas.size() == MemBitmap->bits.size()) {
         MemBitmap->bits = plan.picture->canvas;
+        HasMapScale = plan.picture->has_map_scale;
+        ShownMapScale = plan.picture->map_scale;
     } else {
         MakeGrid(MemDC, 1);
         RedrawCharges();
     }
+    // Played quietly: the long steps show no busy picture, hourglass or progress.
+    replaying_ = true;
     for (const Action& s : plan.steps) PlayStep(s);
+    replaying_ = false;
+    ShowStatus();
     if (tentative == nullptr && n > plan.from && history_.WantsCheckpoint(n))
         history_.AddCheckpoint(n, TakePicture());
     InvalidateRect(HWindow, nullptr, FALSE);
@@ -340,4 +348,9 @@ void TMainWnd::DragMove(RTMessage msg) {
     }
     DragTo(x - PANEL_WIDTH + ScrollX, y + ScrollY);
     SetCursor(Hand_Cursor);
+    // The status line reads the field under the pointer, in the picture as it is now.
+    PointerOverView = OverView(x, y);
+    PointerCX = poltrax::low16(x - PANEL_WIDTH + ScrollX);
+    PointerCY = poltrax::low16(y + ScrollY);
+    ShowStatus();
 }

@@ -44,6 +44,7 @@ bool RenderHost::wait_for_input() {
     if (failure_.empty()) {
         const TMainWnd& w = window();
         canvas_ = *w.MemBitmap;
+        GdiRecordedPicture(w.MemDC, &canvas_figures_);
         if (const BitmapObject* shown = surface()) {
             // What a user sees of the client area: the program's surface with the bars over it.
             client_ = *shown;

@@ -18,6 +18,7 @@
 
 #include "field/canvas.h"
 #include "field/ladunek.h"
+#include "field/potential_map.h"
 #include "history/action.h"
 #include "platform/gdi/wintypes.h"
 
@@ -41,6 +42,9 @@ inline bool OffCanvas(int x, int y) {
 struct HistoryPicture {
     std::vector<COLORREF> canvas;  // empty: a fresh canvas with its grid and the table's charges
     ChargeTable table;
+    // The potential map's range, while the canvas shows the map.
+    bool has_map_scale = false;
+    MapScale map_scale{};
 };
 
 class History {

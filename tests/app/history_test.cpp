@@ -174,6 +174,21 @@ TEST_F(HistoryTest, UndoAndRedoGoThroughEveryKindOfStepToTheStartAndBack) {
     EXPECT_FALSE(RedoEnabled());
 }
 
+TEST_F(HistoryTest, UndoAndRedoKeepTheMapsRangeWithTheMap) {
+    Charge(300, 400, 2);
+    Command(CM_AUTOVLINES);
+    ASSERT_TRUE(w->HasMapScale);
+    const MapScale scale = w->ShownMapScale;
+    Command(CM_CLEAR);
+    EXPECT_FALSE(w->HasMapScale);
+    Command(CM_UNDO);  // from a kept picture or played again: the map's range comes back
+    EXPECT_TRUE(w->HasMapScale);
+    EXPECT_EQ(w->ShownMapScale.hi, scale.hi);
+    EXPECT_EQ(w->ShownMapScale.lo, scale.lo);
+    Command(CM_UNDO);
+    EXPECT_FALSE(w->HasMapScale);
+}
+
 TEST_F(HistoryTest, TheEditMenuNamesTheStepAndIsGreyedWhenEmpty) {
     EXPECT_FALSE(UndoEnabled());
     EXPECT_FALSE(RedoEnabled());

@@ -38,7 +38,7 @@ struct Expected {
 
 const Expected kPolish{
     "pl",
-    {"&Plik", "&Edycja", "Ł&adunek", "P&ole"},
+    {"&Plik", "&Edycja", "Ł&adunek", "P&ole", "&Widok"},
     "&Koniec pracy",
     "Czy chcesz zakończyć pracę z programem?",
     "Błąd",
@@ -54,7 +54,7 @@ const Expected kPolish{
 
 const Expected kEnglish{
     "en",
-    {"&File", "&Edit", "&Charge", "F&ield"},
+    {"&File", "&Edit", "&Charge", "F&ield", "&View"},
     "&Quit",
     "Do you want to quit the program?",
     "Error",
@@ -68,7 +68,7 @@ const Expected kEnglish{
 
 const Expected kUkrainian{
     "uk",
-    {"&Файл", "&Редагування", "&Заряд", "&Поле"},
+    {"&Файл", "&Редагування", "&Заряд", "&Поле", "&Вигляд"},
     "&Вихід",
     "Бажаєте завершити роботу з програмою?",
     "Помилка",

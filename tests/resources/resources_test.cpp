@@ -103,6 +103,7 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"&Zapisz położenia ładunków", 303, "Ctrl+S"},
           {"Zapisz &rysunek...", 304},
           {"Kopiuj rysunek do &schowka", 305},
+          {"Dr&ukuj rysunek...", 308, "Ctrl+P"},
           {"", 0},
           {"Wczytaj s&cenę...", 306},
           {"Zapisz sc&enę...", 307},
@@ -140,7 +141,17 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"", 0},
           {"&Ładunek próbny", 400},
           {"", 0},
-          {"&Usuń linie", 210}}},
+          {"&Usuń linie", 210},
+          {"", 0},
+          {"&Wektory pola", 204},
+          {"Linie sił pola (&każda raz)", 205}}},
+        {"&Widok",
+         {{"Powiększenie &1x", 600, "Ctrl+0"},
+          {"Powiększenie &2x", 601},
+          {"Powiększenie &3x", 602},
+          {"", 0},
+          {"Po&większ", 603, "Ctrl++; Ctrl+="},
+          {"Po&mniejsz", 604, "Ctrl+-"}}},
     };
     ASSERT_EQ(ProgramInstance()->menus.size(), 1u);
     const MenuResource& menu = *ProgramInstance()->menus[0];
@@ -159,6 +170,16 @@ TEST(Menu, MatchesTheProgramsCommands) {
                 << want[p].items[i].text;
         }
     }
+}
+
+// However many entries the menu gains, no two share a command.
+TEST(Menu, GivesEveryItemACommandOfItsOwn) {
+    std::set<int> seen;
+    for (const MenuPopupResource& popup : MainMenuResource().popups)
+        for (const MenuItemResource& item : popup.items)
+            if (item.command != 0) {
+                EXPECT_TRUE(seen.insert(item.command).second) << item.text;
+            }
 }
 
 }  // namespace

@@ -351,3 +351,17 @@ BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();
 HGDIOBJ SetClipboardData(UINT format, HGDIOBJ data);
 BOOL CloseClipboard();
+
+// ---------------------------------------------------------------------------------------------
+// What the desktop adds around a window for a class: printing, and an enlarged view.
+
+// Runs the desktop's print dialog, with a preview, for a picture (a recording context's, see
+// GdiRecordedPicture) and a line of caption printed under it. TRUE when it was printed; FALSE
+// when the dialog was cancelled or the desktop cannot print, and nothing happened.
+BOOL PrintPicture(HWND owner, const VectorPicture& picture, const char* caption);
+
+// The whole factor by which the desktop shows a window's client area enlarged (1 when it does
+// not); the client coordinates, the surface and every message stay as they are at 1. Setting
+// a factor the desktop cannot show gives the nearest one it can.
+int GetClientZoom(HWND window);
+void SetClientZoom(HWND window, int factor);

@@ -140,9 +140,9 @@ QRect QtHost::MarkRect(const ClientMark& mark) const {
 
 void QtHost::set_client_mark(const ClientMark& mark) {
     if (mark == mark_) return;
-    if (client_ != nullptr && mark_.shown) client_->update(MarkRect(mark_));
+    if (client_ != nullptr && mark_.shown) client_->update(Zoomed(MarkRect(mark_)));
     mark_ = mark;
-    if (client_ != nullptr && mark_.shown) client_->update(MarkRect(mark_));
+    if (client_ != nullptr && mark_.shown) client_->update(Zoomed(MarkRect(mark_)));
 }
 
 void QtHost::PaintMark(QPainter& painter, const QRect& area) const {
