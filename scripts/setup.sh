@@ -12,7 +12,14 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps x11-utils libxfixes3 openbox wmctrl xclip python3
   desktop-file-utils shared-mime-info
+  heaptrack
+  emscripten dpkg-dev chromium
+  gettext locales qt6-translations-l10n
+  librsvg2-bin poppler-utils
 )
+
+# The locales the language tests run the program under, as a desktop in each language has them.
+locales=(pl_PL.UTF-8 en_US.UTF-8 uk_UA.UTF-8)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,16 +28,30 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-echo "Installing: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# locale -a names them in lower case without the dash: pl_PL.utf8.
+ungenerated=()
+for l in "${locales[@]}"; do
+  if ! locale -a 2>/dev/null | grep -qx "${l%%.*}.utf8"; then
+    ungenerated+=("$l")
+  fi
+done
+if [ ${#ungenerated[@]} -ne 0 ]; then
+  echo "Generating the locales: ${ungenerated[*]}" >&2
+  for l in "${ungenerated[@]}"; do
+    "${as_root[@]}" sed -i "s/^# *\(${l} UTF-8\)/\1/" /etc/locale.gen
+    grep -qx "${l} UTF-8" /etc/locale.gen || echo "${l} UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  done
+  "${as_root[@]}" locale-gen >/dev/null
+fi

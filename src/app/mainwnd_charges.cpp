@@ -1,11 +1,12 @@
 // The charge table of the window: placing charges, redrawing them, and the potential.
 
 #include "app/mainwnd.h"
+#include "base/i18n.h"
 #include "field/potential.h"
 
-void TMainWnd::InsertQ(int x, int y) { PlaceCharge(x, y, NewQ); }
+void TMainWnd::InsertQ(int x, int y) { InsertCharge(x, y, NewQ); }
 
-void TMainWnd::PlaceCharge(int x, int y, std::int16_t q) {
+void TMainWnd::InsertCharge(int x, int y, std::int16_t q) {
     if (NQ < MAX_CHARGES) {
         // No test on the position: a click over the panel places a charge left of the view.
         Q[NQ].Set(x + ScrollX - PANEL_WIDTH, y + ScrollY, q);
@@ -13,7 +14,8 @@ void TMainWnd::PlaceCharge(int x, int y, std::int16_t q) {
         InvalidateView();
         ++NQ;
     } else {
-        MessageBox(HWindow, "Nie możesz użyć więcej niż 50 ładunków", "Ostrzeżenie", MB_OK);
+        MessageBox(HWindow, Tr("Nie możesz użyć więcej niż 50 ładunków"), Tr("Ostrzeżenie"),
+                   MB_OK);
     }
 }
 

@@ -7,13 +7,15 @@
 
 #include "app/largefont.h"
 #include "app/testapp.h"
+#include "base/i18n.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
-// The panel pictures by index: readout labels 0..6, tool pictures 7..10, busy pictures 11, 12.
+// The panel pictures by index: readout labels 0..6, tool pictures 7..10, busy pictures 11, 12,
+// the move tool's picture 13.
 const char* const kPictureFiles[PICTURE_COUNT] = {
     "g001.gif", "g002.gif", "g003.gif", "g004.gif", "g005.gif", "g006.gif", "g007.gif",
-    "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif",
+    "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif", "g014.gif",
 };
 
 namespace {
@@ -54,16 +56,26 @@ std::string LoadPicturesFrom(const std::vector<std::filesystem::path>& folders) 
             if (read) break;
         }
         if (read) continue;
-        unread += (unread.empty() ? "" : ", ") + std::string(kPictureFiles[k]);
+        unread += (unread.empty() ? "" : TrEn(", ")) + std::string(kPictureFiles[k]);
         ++unread_count;
     }
     if (unread_count == 0) return {};
     std::string where;
     for (std::size_t i = 0; i < folders.size(); ++i)
-        where += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i].string();
-    return std::string("cannot read the panel ") + (unread_count == 1 ? "picture " : "pictures ") +
-           (unread_count == PICTURE_COUNT ? "g001.gif to g013.gif" : unread) + " (looked in " +
-           where + "); the panel is shown without " + (unread_count == 1 ? "it" : "them");
+        where += (i == 0                      ? ""
+                  : i + 1 == folders.size() ? TrEn(" and ")
+                                            : TrEn(", ")) +
+                 folders[i].string();
+    const std::string which =
+        unread_count == PICTURE_COUNT
+            ? Fill(TrEn("%1 to %2"), kPictureFiles[0], kPictureFiles[PICTURE_COUNT - 1])
+            : unread;
+    return Fill(TrEnN("cannot read the panel picture %1 (looked in %2); the panel is shown "
+                      "without it",
+                      "cannot read the panel pictures %1 (looked in %2); the panel is shown "
+                      "without them",
+                      static_cast<unsigned long>(unread_count)),
+                which, where);
 }
 
 void WarnAboutPictures(bool on) { warn_about_pictures = on; }

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "base/failure.h"
+#include "base/i18n.h"
 
 namespace poltrax {
 
-inline constexpr const char* kStepOpen = "open the file";
-inline constexpr const char* kStepRead = "read the file";
+inline constexpr const char* kStepOpen = TrEnNoop("open the file");
+inline constexpr const char* kStepRead = TrEnNoop("read the file");
 // The reason when the file is larger than the bound (with kStepRead).
-inline constexpr const char* kTooLarge = "the file is larger than the program reads";
+inline constexpr const char* kTooLarge = TrEnNoop("the file is larger than the program reads");
 
 // The whole of the file at path, at most limit bytes.
 Result<std::string> ReadFileBounded(const std::string& path, std::size_t limit);

@@ -14,6 +14,17 @@
 #include <random>
 #include <utility>
 
+#if defined(__EMSCRIPTEN__)
+// The browser's C library lacks renameat2: it reports the call unknown, as an old kernel
+// does, and the plain rename below is taken.
+#define RENAME_NOREPLACE (1 << 0)
+#define RENAME_EXCHANGE (1 << 1)
+static int renameat2(int, const char*, int, const char*, unsigned) {
+    errno = ENOSYS;
+    return -1;
+}
+#endif
+
 namespace poltrax {
 
 namespace {
@@ -26,7 +37,12 @@ constexpr std::string_view kStagingMark = ".~new-";
 constexpr std::size_t kStagingLetters = 6;
 
 WriteHold* g_hold = nullptr;
+#if defined(__EMSCRIPTEN__)
+// The browser's file system has no nameless files and no second names: always a named one.
+bool g_named_staging = true;
+#else
 bool g_named_staging = false;
+#endif
 
 Failure SystemFailure(const char* step, int error) {
     return Failure{step, std::strerror(error), error};

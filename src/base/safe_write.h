@@ -28,26 +28,27 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/i18n.h"
 
 namespace poltrax {
 
 // The steps a failure of the writer names, in Failure::step.
-inline constexpr const char* kStepExamine = "examine the name";
-inline constexpr const char* kStepMake = "make the new file";
-inline constexpr const char* kStepWrite = "write the file";
-inline constexpr const char* kStepPlace = "put the new file in place";
+inline constexpr const char* kStepExamine = TrEnNoop("examine the name");
+inline constexpr const char* kStepMake = TrEnNoop("make the new file");
+inline constexpr const char* kStepWrite = TrEnNoop("write the file");
+inline constexpr const char* kStepPlace = TrEnNoop("put the new file in place");
 // Writing in place failed and so did writing the old bytes back: the file is damaged.
-inline constexpr const char* kStepRestore = "write the old contents back";
+inline constexpr const char* kStepRestore = TrEnNoop("write the old contents back");
 
 // The reasons of a refused name, in Failure::reason (with kStepExamine).
-inline constexpr const char* kIsFolder = "it is a folder";
-inline constexpr const char* kIsSocket = "it is a socket";
-inline constexpr const char* kIsBlockDevice = "it is a block device";
-inline constexpr const char* kIsLinkLoop = "it is a loop of symbolic links";
-inline constexpr const char* kIsOther = "it is not a file that can be written";
-inline constexpr const char* kNoFileName = "it is not a file name";
+inline constexpr const char* kIsFolder = TrEnNoop("it is a folder");
+inline constexpr const char* kIsSocket = TrEnNoop("it is a socket");
+inline constexpr const char* kIsBlockDevice = TrEnNoop("it is a block device");
+inline constexpr const char* kIsLinkLoop = TrEnNoop("it is a loop of symbolic links");
+inline constexpr const char* kIsOther = TrEnNoop("it is not a file that can be written");
+inline constexpr const char* kNoFileName = TrEnNoop("it is not a file name");
 // A FIFO no program reads from, when the writer was told not to wait for one.
-inline constexpr const char* kNoReader = "no program reads from the FIFO";
+inline constexpr const char* kNoReader = TrEnNoop("no program reads from the FIFO");
 
 enum class TargetKind { Missing, Regular, Fifo, CharacterDevice };
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/mainwnd.h"
+#include "base/i18n.h"
 #include "cli/shown.h"
 #include "field/probe.h"
 
@@ -29,12 +30,21 @@ using poltrax::Result;
 // The failures of the parsers name no step: the caller puts the option before the reason.
 Result<> ParsePoint(std::string_view text, ActionArguments& out) {
     if (ParseWords(text, 2, out.numbers)) return {};
-    return Failure{"", "expects X,Y, two integers from -32768 to 32767, not " + Quoted(text)};
+    return Failure{
+        "", Fill(TrEn("expects X,Y, two integers from -32768 to 32767, not %1"), Quoted(text))};
 }
 
 Result<> ParsePointCharge(std::string_view text, ActionArguments& out) {
     if (ParseWords(text, 3, out.numbers)) return {};
-    return Failure{"", "expects X,Y,Q, three integers from -32768 to 32767, not " + Quoted(text)};
+    return Failure{
+        "", Fill(TrEn("expects X,Y,Q, three integers from -32768 to 32767, not %1"), Quoted(text))};
+}
+
+Result<> ParseTwoPoints(std::string_view text, ActionArguments& out) {
+    if (ParseWords(text, 4, out.numbers)) return {};
+    return Failure{"", Fill(TrEn("expects X0,Y0,X1,Y1, four integers from -32768 to 32767, "
+                                 "not %1"),
+                            Quoted(text))};
 }
 
 // A file name keeps the meaning it has in the folder the command was given in.
@@ -42,7 +52,8 @@ Result<> ParseFile(std::string_view text, ActionArguments& out) {
     std::error_code error;
     std::filesystem::path absolute;
     if (!text.empty()) absolute = std::filesystem::absolute(std::filesystem::path(text), error);
-    if (text.empty() || error) return Failure{"", "expects a file name, not " + Quoted(text)};
+    if (text.empty() || error)
+        return Failure{"", Fill(TrEn("expects a file name, not %1"), Quoted(text))};
     out.path = absolute.lexically_normal().string();
     return {};
 }
@@ -110,6 +121,20 @@ bool PlayFieldLine(ActionTarget& target, const ActionArguments& a) {
     return target.click_canvas(a.numbers[0], a.numbers[1]);
 }
 
+// The move tool, then its press on the charge at the first point, a move and the release at
+// the second.
+bool PlayDrag(ActionTarget& target, const ActionArguments& a) {
+    target.choose_menu_command(CM_MOVETOOL);
+    return target.drag_canvas(a.numbers[0], a.numbers[1], a.numbers[2], a.numbers[3]);
+}
+
+// The scene's steps played after those of the actions before it, as if its actions stood
+// there; a line that cannot be read ends the run with its message.
+bool PlayScene(ActionTarget& target, const ActionArguments& a) {
+    target.window().SceneFileLoad(a.path, false);
+    return true;
+}
+
 template <int Command>
 bool PlayCommand(ActionTarget& target, const ActionArguments&) {
     target.choose_menu_command(Command);
@@ -120,39 +145,52 @@ bool PlayCommand(ActionTarget& target, const ActionArguments&) {
 
 const std::vector<ActionEntry>& Actions() {
     static const std::vector<ActionEntry> table = {
-        {"--charge", "X,Y,Q", "place a charge of Q elementary charges at (X, Y)",
+        {"--charge", "X,Y,Q", TrEnNoop("place a charge of Q elementary charges at (X, Y)"),
          ParsePointCharge, PlayCharge},
-        {"--equipotential", "X,Y", "trace the equipotential line through (X, Y)", ParsePoint,
+        {"--equipotential", "X,Y", TrEnNoop("trace the equipotential line through (X, Y)"), ParsePoint,
          PlayEquipotential},
-        {"--field-line", "X,Y", "trace the field line through (X, Y), both ways", ParsePoint,
+        {"--field-line", "X,Y", TrEnNoop("trace the field line through (X, Y), both ways"), ParsePoint,
          PlayFieldLine},
-        {"--auto-field-lines", nullptr, "draw the field lines around every charge, nine per unit of charge",
+        {"--auto-field-lines", nullptr, TrEnNoop("draw the field lines around every charge, nine per unit of charge"),
          nullptr, PlayCommand<CM_AUTOELINES>},
-        {"--map", nullptr, "paint the potential map over the whole canvas", nullptr,
+        {"--map", nullptr, TrEnNoop("paint the potential map over the whole canvas"), nullptr,
          PlayCommand<CM_AUTOVLINES>},
-        {"--clear-lines", nullptr, "remove every drawn line, keep the charges", nullptr,
+        {"--field-arrows", nullptr,
+         TrEnNoop("draw arrows of the field every 25 pixels, darker where it is stronger"),
+         nullptr, PlayCommand<CM_FIELDARROWS>},
+        {"--single-field-lines", nullptr,
+         TrEnNoop("draw the field lines from charge to charge, each line once"), nullptr,
+         PlayCommand<CM_SINGLEFIELDLINES>},
+        {"--clear-lines", nullptr, TrEnNoop("remove every drawn line, keep the charges"), nullptr,
          PlayCommand<CM_CLEAR>},
-        {"--remove-last", nullptr, "remove the charge placed last", nullptr,
+        {"--remove-last", nullptr, TrEnNoop("remove the charge placed last"), nullptr,
          PlayCommand<CM_REMOVELASTQ>},
-        {"--remove-all", nullptr, "remove every charge", nullptr, PlayCommand<CM_REMOVEALLQ>},
+        {"--remove-all", nullptr, TrEnNoop("remove every charge"), nullptr, PlayCommand<CM_REMOVEALLQ>},
         {"--probe", "X,Y",
-         "probe with the right button at (X, Y): print V, E, Ex and Ey",
+         TrEnNoop("probe with the right button at (X, Y): print V, E, Ex and Ey"),
          ParsePoint, PlayProbe},
         {"--reference", "X,Y",
-         "Shift+click at (X, Y): set the reference point there, or take it away when it is there",
+         TrEnNoop("Shift+click at (X, Y): set the reference point there, or take it away when it is there"),
          ParsePoint, PlayReference},
         {"--status", "X,Y",
-         "print the status line for the pointer at (X, Y): point, field, reference, map scale",
+         TrEnNoop("print the status line for the pointer at (X, Y): point, field, reference, map scale"),
          ParsePoint, PlayStatus},
-        {"--test-charge", nullptr, "choose the test charge, whose arrow follows the pointer",
+        {"--test-charge", nullptr, TrEnNoop("choose the test charge, whose arrow follows the pointer"),
          nullptr, PlayCommand<CM_TESTCHARGE>},
-        {"--move", "X,Y", "move the pointer to (X, Y)", ParsePoint, PlayMove},
-        {"--stamp", nullptr, "click where the pointer is, with the tool chosen", nullptr,
+        {"--move", "X,Y", TrEnNoop("move the pointer to (X, Y)"), ParsePoint, PlayMove},
+        {"--stamp", nullptr, TrEnNoop("click where the pointer is, with the tool chosen"), nullptr,
          PlayStamp},
-        {"--load", "FILE.ped", "load the charges of a charge file, in place of those placed",
+        {"--load", "FILE.ped", TrEnNoop("load the charges of a charge file, in place of those placed"),
          ParseFile, PlayFileCommand<CM_FILELOAD>},
-        {"--save", "FILE.ped", "save the charges placed so far to a charge file", ParseFile,
+        {"--save", "FILE.ped", TrEnNoop("save the charges placed so far to a charge file"), ParseFile,
          PlayFileCommand<CM_FILESAVE>},
+        {"--drag", "X0,Y0,X1,Y1",
+         TrEnNoop("take the charge at (X0, Y0) with the move tool and let it go at (X1, Y1)"),
+         ParseTwoPoints, PlayDrag},
+        {"--scene", "FILE.pxs", TrEnNoop("play the steps of a scene file after those before it"),
+         ParseFile, PlayScene},
+        {"--save-scene", "FILE.pxs", TrEnNoop("save every step so far as a scene file"), ParseFile,
+         PlayFileCommand<CM_SCENESAVE>},
     };
     return table;
 }

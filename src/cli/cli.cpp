@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,16 +19,31 @@
 #include <vector>
 
 #include "app/winmain.h"
+#include "base/i18n.h"
 #include "cli/actions.h"
 #include "cli/outputs.h"
 #include "cli/render_host.h"
 #include "cli/shown.h"
 #include "png/png_file.h"
 #include "resources/resources.h"
+#include "vector/svg_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+PdfEncoder pdf_encoder = nullptr;
+
+// What a canvas output's name asks for, by its extension in any case; anything else is PNG.
+enum class CanvasFormat { kPng, kSvg, kPdf };
+
+CanvasFormat FormatOf(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".svg") return CanvasFormat::kSvg;
+    if (extension == ".pdf") return CanvasFormat::kPdf;
+    return CanvasFormat::kPng;
+}
 
 using poltrax::Result;
 
@@ -42,7 +58,7 @@ struct RenderRequest {
 
 void PrintUsage(std::FILE* to) {
     std::fputs(
-        "Usage: poltrax --render ACTION... [-o CANVAS.png] [--window WINDOW.png]\n"
+        TrEn("Usage: poltrax --render ACTION... [-o CANVAS.png] [--window WINDOW.png]\n"
         "       poltrax --help\n"
         "       poltrax [FILE.ped]\n"
         "Without arguments poltrax opens its window; with the name of a charge file it opens\n"
@@ -55,22 +71,25 @@ void PrintUsage(std::FILE* to) {
         "growing downward, (400, 400) where the axes cross; every number is a whole number\n"
         "from -32768 to 32767.\n"
         "\n"
-        "Actions:\n",
+        "Actions:\n"),
         to);
     for (const ActionEntry& a : Actions()) {
         std::string left = std::string(a.option) + (a.placeholder ? " " : "") +
                            (a.placeholder ? a.placeholder : "");
-        std::fprintf(to, "  %-22s %s\n", left.c_str(), a.help);
+        std::fprintf(to, "  %-22s %s\n", left.c_str(), TrEn(a.help));
     }
     std::fputs(
-        "\n"
+        TrEn("\n"
         "Outputs (at least one unless the run prints; - as FILE is standard output):\n"
         "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
+        "  -o FILE.svg            the canvas as an SVG picture: the grid, lines, charges and\n"
+        "                         arrows as shapes, a potential map as an embedded PNG\n"
+        "  -o FILE.pdf            the canvas as a one-page PDF, drawn as the SVG is\n"
         "  --window FILE.png      the 632 x 434 client area of the 640 x 480 window, as the\n"
         "                         user sees it below the menu bar: panel, readouts, tool\n"
         "                         picture, view and scroll bars\n"
         "\n"
-        "The panel pictures g001.gif .. g013.gif are read from the working folder or, when\n"
+        "The panel pictures g001.gif .. g014.gif are read from the working folder or, when\n"
         "they are not there, from beside the program or the folder it was installed with;\n"
         "with --window, a picture read nowhere is named on standard error.\n"
         "--probe lets the right button go outside the window, as a user may: the readouts\n"
@@ -79,7 +98,7 @@ void PrintUsage(std::FILE* to) {
         "picture.\n"
         "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
         "malformed command line, an action the program refused, or a picture that could not\n"
-        "be written (no file is then made or changed).\n",
+        "be written (no file is then made or changed).\n"),
         to);
 }
 
@@ -88,14 +107,25 @@ int Refuse(const std::string& reason) {
     return kRefused;
 }
 
+// A failure in the user's language: the steps and reasons of our own are in the catalogue,
+// the system's reasons come in its own words.
+std::string Said(const poltrax::Failure& failure) {
+    if (failure.step.empty()) return TrEn(failure.reason.c_str());
+    // TRANSLATORS: what could not be done, then why.
+    return Fill(TrEn("%1: %2"), TrEn(failure.step.c_str()), TrEn(failure.reason.c_str()));
+}
+
 // What the pictures are written as, by the extension of a file's name (any case). A name of a
 // FIFO or device is written into whatever it is called.
 struct PictureFormat {
     const char* extension;  // with its dot
     const char* name;
+    bool canvas_only;       // the canvas's figures; the window's picture is pixels only
 };
 constexpr PictureFormat kPictureFormats[] = {
-    {".png", "PNG"},
+    {".png", "PNG", false},
+    {".svg", "SVG", true},
+    {".pdf", "PDF", true},
 };
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
@@ -116,12 +146,13 @@ std::optional<std::string> PictureNameRefused(const char* option, const OutputTa
         return std::nullopt;
     std::string formats, extensions;
     for (const PictureFormat& format : kPictureFormats) {
+        if (format.canvas_only && std::string_view(option) != "-o") continue;
         if (EndsWithIgnoringCase(target.given, format.extension)) return std::nullopt;
-        formats += (formats.empty() ? "" : " or ") + std::string(format.name);
-        extensions += (extensions.empty() ? "" : " or ") + std::string(format.extension);
+        formats += (formats.empty() ? "" : TrEn(" or ")) + std::string(format.name);
+        extensions += (extensions.empty() ? "" : TrEn(" or ")) + std::string(format.extension);
     }
-    return "cannot write " + Shown(target.given) + ": " + option + " writes a " + formats +
-           " picture; give a name ending in " + extensions;
+    return Fill(TrEn("cannot write %1: %2 writes a %3 picture; give a name ending in %4"),
+                Shown(target.given), option, formats, extensions);
 }
 
 // Reads everything after --render. An option that needs a value takes the next argument.
@@ -131,24 +162,25 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
         bool is_output = option == "-o" || option == "--window";
         const ActionEntry* action = is_output ? nullptr : FindAction(option);
         if (!is_output && !action) {
-            if (option == "--render") return "--render given twice";
-            return "unknown action " + Quoted(option) + " (see --help)";
+            if (option == "--render") return Fill(TrEn("%1 given twice"), option);
+            return Fill(TrEn("unknown action %1 (see --help)"), Quoted(option));
         }
         bool wants_value = is_output || action->parse != nullptr;
         if (wants_value && i + 1 >= argc)
-            return std::string(option) + " needs " +
-                   (is_output ? "a file name" : action->placeholder);
+            return is_output ? Fill(TrEn("%1 needs a file name"), option)
+                             : Fill(TrEn("%1 needs %2"), option, action->placeholder);
         if (is_output) {
             std::string& path = option == "-o" ? request.canvas_path : request.window_path;
-            if (!path.empty()) return std::string(option) + " given twice";
+            if (!path.empty()) return Fill(TrEn("%1 given twice"), option);
             path = argv[++i];
-            if (path.empty()) return std::string(option) + " needs a file name";
+            if (path.empty()) return Fill(TrEn("%1 needs a file name"), option);
             continue;
         }
         PlannedAction step{action, {}};
         if (action->parse) {
             Result<> parsed = action->parse(argv[++i], step.arguments);
-            if (!parsed) return std::string(option) + " " + parsed.failure().reason;
+            // TRANSLATORS: an option, then what it expects ("expects X,Y, ...").
+            if (!parsed) return Fill(TrEn("%1 %2"), option, parsed.failure().reason);
         }
         request.steps.push_back(std::move(step));
     }
@@ -158,14 +190,16 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
         return option == "--probe" || option == "--status";
     });
     if (request.canvas_path.empty() && request.window_path.empty() && !prints)
-        return "nothing to write: give -o CANVAS.png or --window WINDOW.png";
+        return TrEn("nothing to write: give -o CANVAS.png or --window WINDOW.png");
     return std::nullopt;
 }
 
 }  // namespace
 
+void SetPdfEncoder(PdfEncoder encoder) { pdf_encoder = encoder; }
+
 int RunCommandLine(int argc, char** argv) {
-    if (argc < 2) return Refuse("no arguments (see --help)");
+    if (argc < 2) return Refuse(TrEn("no arguments (see --help)"));
     std::string_view first = argv[1];
     if (first == "--help" || first == "-h") {
         PrintUsage(stdout);
@@ -180,13 +214,18 @@ int RunCommandLine(int argc, char** argv) {
         if (first == "-o" || first == "--window" || FindAction(first) != nullptr) {
             std::string form = "poltrax --render";
             for (int i = 1; i < argc; ++i) form += " " + std::string(argv[i]);
-            return Refuse(Quoted(first) + " is given after --render: " + Shown(form));
+            return Refuse(Fill(TrEn("%1 is given after --render: %2"), Quoted(first), Shown(form)));
         }
-        return Refuse("unknown option " + Quoted(first) + " (see --help)");
+        return Refuse(Fill(TrEn("unknown option %1 (see --help)"), Quoted(first)));
     }
 
     RenderRequest request;
     if (auto reason = ParseRender(argc, argv, 2, request)) return Refuse(*reason);
+    const CanvasFormat canvas_format =
+        request.canvas_path == "-" ? CanvasFormat::kPng : FormatOf(request.canvas_path);
+    if (canvas_format == CanvasFormat::kPdf && pdf_encoder == nullptr)
+        return Refuse(Fill(TrEn("cannot write %1: this build of poltrax writes no PDF"),
+                           Shown(request.canvas_path)));
     // The names are checked before the run, against the folder the program was started in.
     OutputTarget canvas_target, window_target;
     for (auto [option, path, target] :
@@ -194,26 +233,28 @@ int RunCommandLine(int argc, char** argv) {
           std::tuple("--window", &request.window_path, &window_target)}) {
         if (path->empty()) continue;
         Result<OutputTarget> resolved = ResolveOutput(*path);
-        if (!resolved) return Refuse(resolved.failure().text());
+        if (!resolved) return Refuse(Said(resolved.failure()));
         *target = std::move(*resolved);
         if (auto refused = PictureNameRefused(option, *target)) return Refuse(*refused);
     }
     if (!request.canvas_path.empty() && !request.window_path.empty() &&
         SameOutput(canvas_target, window_target))
-        return Refuse("-o and --window name the same file " + Shown(request.window_path));
+        return Refuse(Fill(TrEn("%1 and %2 name the same file %3"), "-o", "--window",
+                           Shown(request.window_path)));
 
     // The charge files of --save are outputs too: the program's saves are held in memory, and
     // put in place with the pictures once every action has run.
     std::vector<std::pair<std::string, OutputTarget>> saves;
     for (const PlannedAction& step : request.steps) {
-        if (std::string_view(step.action->option) != "--save") continue;
+        const std::string_view saving = step.action->option;
+        if (saving != "--save" && saving != "--save-scene") continue;
         Result<OutputTarget> target = ResolveOutput(step.arguments.path);
-        if (!target) return Refuse(target.failure().text());
+        if (!target) return Refuse(Said(target.failure()));
         for (auto [option, picture] : {std::pair("-o", &canvas_target),
                                        std::pair("--window", &window_target)})
             if (!picture->given.empty() && SameOutput(*picture, *target))
-                return Refuse(std::string(option) + " and --save name the same file " +
-                              Shown(step.arguments.path));
+                return Refuse(Fill(TrEn("%1 and %2 name the same file %3"), option, saving,
+                                   Shown(step.arguments.path)));
         saves.emplace_back(step.arguments.path, std::move(*target));
     }
 
@@ -230,19 +271,29 @@ int RunCommandLine(int argc, char** argv) {
     WarnAboutPictures(true);
 
     if (!host.failure().empty()) return Refuse(host.failure());
-    if (!host.finished()) return Refuse("the window ended before the pictures were made");
+    if (!host.finished()) return Refuse(TrEn("the window ended before the pictures were made"));
 
     // A picture on standard output would be spoilt by the lines printed after it.
     if ((canvas_target.standard_output || window_target.standard_output) &&
         !host.printed().empty())
-        return Refuse("the probe's readings go to standard output, which - gives the picture");
+        return Refuse(
+            TrEn("the probe's readings go to standard output, which - gives the picture"));
     std::vector<Output> outputs;
     for (auto [path, target, picture] :
          {std::tuple(&request.canvas_path, &canvas_target, &host.canvas()),
           std::tuple(&request.window_path, &window_target, &host.client())}) {
         if (path->empty()) continue;
-        Result<std::string> bytes = EncodePng(*picture);
-        if (!bytes) return Refuse("cannot write " + Shown(*path) + ": " + bytes.failure().reason);
+        const CanvasFormat format = path == &request.canvas_path ? canvas_format
+                                                                 : CanvasFormat::kPng;
+        Result<std::string> bytes = std::string();
+        switch (format) {
+            case CanvasFormat::kPng: bytes = EncodePng(*picture); break;
+            case CanvasFormat::kSvg: bytes = EncodeSvg(host.canvas_figures()); break;
+            case CanvasFormat::kPdf: bytes = pdf_encoder(host.canvas_figures()); break;
+        }
+        if (!bytes)
+            return Refuse(Fill(TrEn("cannot write %1: %2"), Shown(*path),
+                               TrEn(bytes.failure().reason.c_str())));
         outputs.push_back(Output{*target, std::move(*bytes)});
     }
     // Of several saves to one name the last stays.
@@ -256,7 +307,7 @@ int RunCommandLine(int argc, char** argv) {
                 break;
             }
     }
-    if (Result<> written = WriteOutputs(outputs); !written) return Refuse(written.failure().text());
+    if (Result<> written = WriteOutputs(outputs); !written) return Refuse(Said(written.failure()));
     for (const std::string& line : host.printed()) std::printf("%s\n", line.c_str());
     return kDone;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/i18n.h"
 #include "cli/shown.h"
 
 namespace {
@@ -13,8 +14,9 @@ using poltrax::Failure;
 using poltrax::Result;
 
 Failure CannotWrite(const OutputTarget& target, const Failure& why) {
-    if (target.standard_output) return Failure{"cannot write to standard output", why.reason, why.error};
-    return Failure{"cannot write " + Shown(target.given), why.reason, why.error};
+    if (target.standard_output)
+        return Failure{TrEn("cannot write to standard output"), why.reason, why.error};
+    return Failure{Fill(TrEn("cannot write %1"), Shown(target.given)), why.reason, why.error};
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <limits>
 
 #include "app/mainwnd.h"
+#include "base/i18n.h"
+#include "files/file_messages.h"
+#include "platform/host/scroll_bar_picture.h"
 
 namespace {
 
@@ -18,75 +21,6 @@ std::string OneLine(std::string text) {
 bool FitsWord(int value) {
     return value >= std::numeric_limits<std::int16_t>::min() &&
            value <= std::numeric_limits<std::int16_t>::max();
-}
-
-// The scroll bars in the desktop's light style, drawn flat: a trough with a line along the
-// view, an arrow button at each end and the thumb between them, sized as the desktop sizes it
-// (the page step's share of the track, at least as long as the bar is thick). A bar with
-// nothing to scroll has grey arrows and no thumb.
-constexpr COLORREF kBarEdge = RGB(188, 188, 188);
-constexpr COLORREF kTrough = RGB(230, 230, 230);
-constexpr COLORREF kButton = RGB(248, 248, 248);
-constexpr COLORREF kArrow = RGB(92, 92, 92);
-constexpr COLORREF kArrowDisabled = RGB(170, 170, 170);
-
-// Along and across: a bar's own axes, so that one routine draws both kinds.
-struct BarPainter {
-    BitmapObject& picture;
-    const RECT& place;
-    bool horizontal;
-
-    void pixel(int along, int across, COLORREF colour) {
-        const int x = horizontal ? place.left + along : place.left + across;
-        const int y = horizontal ? place.top + across : place.top + along;
-        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
-        if (x < place.left || y < place.top || x >= place.right || y >= place.bottom) return;
-        picture.row(y)[x] = colour;
-    }
-    void fill(int along, int along_end, int across, int across_end, COLORREF colour) {
-        for (int a = along; a < along_end; ++a)
-            for (int c = across; c < across_end; ++c) pixel(a, c, colour);
-    }
-    // A raised part along..along_end across the whole thickness t, framed in the edge colour.
-    void part(int along, int along_end, int t, COLORREF face) {
-        fill(along, along_end, 0, t, kBarEdge);
-        fill(along + 1, along_end - 1, 1, t - 1, face);
-    }
-    // A filled triangle pointing toward the start (toward_start) or the end of the bar.
-    void arrow(int centre_along, int t, bool toward_start, COLORREF colour) {
-        const int half = std::max(1, t / 4);
-        for (int i = 0; i <= half; ++i) {
-            const int along = centre_along + (toward_start ? i - half / 2 : half / 2 - i);
-            fill(along, along + 1, t / 2 - i, t / 2 + i + 1, colour);
-        }
-    }
-};
-
-void DrawScrollBar(BitmapObject& picture, const HeadlessHost::ScrollBar& bar) {
-    BarPainter paint{picture, bar.place, bar.horizontal};
-    const int length = bar.horizontal ? bar.place.right - bar.place.left
-                                      : bar.place.bottom - bar.place.top;
-    const int t = bar.horizontal ? bar.place.bottom - bar.place.top
-                                 : bar.place.right - bar.place.left;
-    if (length <= 0 || t <= 0) return;
-    paint.fill(0, length, 0, t, kTrough);
-    paint.fill(0, length, 0, 1, kBarEdge);  // the line along the view
-    const bool enabled = bar.high > bar.low;
-    const COLORREF arrow = enabled ? kArrow : kArrowDisabled;
-    paint.part(0, t, t, kButton);
-    paint.arrow(t / 2, t, true, arrow);
-    paint.part(length - t, length, t, kButton);
-    paint.arrow(length - t + t / 2, t, false, arrow);
-    const int track = length - 2 * t;
-    if (!enabled || track <= 0) return;
-    const long range = static_cast<long>(bar.high) - bar.low;
-    const long page = std::max(1, bar.page_step);
-    const int thumb = static_cast<int>(
-        std::clamp(static_cast<long>(track) * page / (range + page), static_cast<long>(t),
-                   static_cast<long>(track)));
-    const long offset = std::clamp(static_cast<long>(bar.position) - bar.low, 0L, range);
-    const int start = t + static_cast<int>((track - thumb) * offset / range);
-    paint.part(start, start + thumb, t, kButton);
 }
 
 constexpr int kBarWidth = 40;
@@ -110,11 +44,14 @@ bool RenderHost::wait_for_input() {
     if (failure_.empty()) {
         const TMainWnd& w = window();
         canvas_ = *w.MemBitmap;
+        GdiRecordedPicture(w.MemDC, &canvas_figures_);
         if (const BitmapObject* shown = surface()) {
             // What a user sees of the client area: the program's surface with the bars over it.
             client_ = *shown;
             for (bool horizontal : {false, true})
-                if (const ScrollBar* bar = scroll_bar(horizontal)) DrawScrollBar(client_, *bar);
+                if (const ScrollBar* bar = scroll_bar(horizontal))
+                    DrawScrollBarPicture(client_, {bar->place, bar->horizontal, bar->low,
+                                                   bar->high, bar->position, bar->page_step});
         }
         finished_ = true;
     }
@@ -130,7 +67,12 @@ void RenderHost::close_window() {
 int RenderHost::message_box(const std::string& text, const std::string&, UINT style) {
     if (closing_) return IDYES;  // "do you want to end?", asked because this host closes
     // Any other box is the program refusing what an action asked: the run stops with its text.
-    fail(OneLine(text));
+    // There is no screen: what the window says of the charges on it is said of those placed.
+    std::string told = text;
+    const std::string screen = ScreenUnchanged();
+    if (const std::size_t at = told.find(screen); at != std::string::npos)
+        told.replace(at, screen.size(), PlacedUnchanged());
+    fail(OneLine(told));
     if ((style & 0x000F) == MB_YESNO) return IDNO;
     if ((style & 0x000F) == MB_OKCANCEL) return IDCANCEL;
     return IDOK;
@@ -138,7 +80,7 @@ int RenderHost::message_box(const std::string& text, const std::string&, UINT st
 
 bool RenderHost::file_dialog(FileDialogRequest& request) {
     if (!chosen_file_) {
-        fail("the program asked for a file name, which the command line cannot give");
+        fail(TrEn("the program asked for a file name, which the command line cannot give"));
         return false;
     }
     // The program's saves are held by the command line until the run has succeeded, and its
@@ -196,27 +138,40 @@ void RenderHost::clear_progress() {
     progress_shown_ = -1;
 }
 
+// what holds %1 and %2 for the point's x and y.
 std::optional<POINT> RenderHost::client_point(int x, int y, const char* what) {
     const TMainWnd& w = window();
     int cx = x + PANEL_WIDTH - w.ScrollX;
     int cy = y - w.ScrollY;
     if (!FitsWord(cx) || !FitsWord(cy)) {
-        fail("canvas point (" + std::to_string(x) + ", " + std::to_string(y) +
-             ") lies too far from the view for " + what + " to reach it");
+        fail(Fill(what, x, y));
         return std::nullopt;
     }
     return POINT{cx, cy};
 }
 
 bool RenderHost::click_canvas(int x, int y) {
-    pointer_ = client_point(x, y, "a click");
+    pointer_ = client_point(
+        x, y, TrEn("canvas point (%1, %2) lies too far from the view for a click to reach it"));
     if (!pointer_) return false;
     click(pointer_->x, pointer_->y);
     return true;
 }
 
+bool RenderHost::drag_canvas(int x0, int y0, int x1, int y1) {
+    const std::optional<POINT> from = client_point(x0, y0, "the drag");
+    if (!from) return false;
+    pointer_ = client_point(x1, y1, "the drag");
+    if (!pointer_) return false;
+    mouse(WM_LBUTTONDOWN, from->x, from->y);
+    move_mouse(pointer_->x, pointer_->y);
+    mouse(WM_LBUTTONUP, pointer_->x, pointer_->y);
+    return true;
+}
+
 bool RenderHost::shift_click_canvas(int x, int y) {
-    pointer_ = client_point(x, y, "a click");
+    pointer_ = client_point(
+        x, y, TrEn("canvas point (%1, %2) lies too far from the view for a click to reach it"));
     if (!pointer_) return false;
     mouse(WM_LBUTTONDOWN, pointer_->x, pointer_->y, MK_SHIFT | MK_LBUTTON);
     mouse(WM_LBUTTONUP, pointer_->x, pointer_->y, MK_SHIFT);
@@ -224,7 +179,8 @@ bool RenderHost::shift_click_canvas(int x, int y) {
 }
 
 bool RenderHost::move_canvas(int x, int y) {
-    pointer_ = client_point(x, y, "the pointer");
+    pointer_ = client_point(
+        x, y, TrEn("canvas point (%1, %2) lies too far from the view for the pointer to reach it"));
     if (!pointer_) return false;
     move_mouse(pointer_->x, pointer_->y);
     return true;
@@ -232,7 +188,8 @@ bool RenderHost::move_canvas(int x, int y) {
 
 bool RenderHost::click_pointer() {
     if (!pointer_) {
-        fail("--stamp clicks where the pointer is, but no action has put it anywhere yet");
+        fail(Fill(TrEn("%1 clicks where the pointer is, but no action has put it anywhere yet"),
+              "--stamp"));
         return false;
     }
     click(pointer_->x, pointer_->y);
@@ -240,7 +197,8 @@ bool RenderHost::click_pointer() {
 }
 
 bool RenderHost::right_press_canvas(int x, int y) {
-    pointer_ = client_point(x, y, "a click");
+    pointer_ = client_point(
+        x, y, TrEn("canvas point (%1, %2) lies too far from the view for a click to reach it"));
     if (!pointer_) return false;
     // Let go outside the window: no release reaches the program, so the readouts stay.
     mouse(WM_RBUTTONDOWN, pointer_->x, pointer_->y);

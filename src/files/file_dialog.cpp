@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/i18n.h"
 #include "platform/owl/owl.h"
 
 void FillFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t file_size,
@@ -33,9 +34,11 @@ bool SetupFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t f
                      FileDialogUse use) {
     dialog = OPENFILENAME{};
     if (file != nullptr && file_size > 0) file[0] = '\0';
-    if (filter == nullptr || filter_size < kChargeFilterSize) return false;
-    FillFileDialog(owner, dialog, file, file_size, title, title_size, filter, kChargeFilter,
-                   kChargeFilterSize);
+    const char* filter_text = Tr(kChargeFilter);
+    const std::size_t filter_text_size = std::strlen(filter_text) + 1;
+    if (filter == nullptr || filter_size < filter_text_size) return false;
+    FillFileDialog(owner, dialog, file, file_size, title, title_size, filter, filter_text,
+                   filter_text_size);
     if (use == FileDialogUse::Open) dialog.Flags |= OFN_FILEMUSTEXIST;
     return true;
 }

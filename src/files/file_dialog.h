@@ -6,14 +6,15 @@
 
 #include <cstddef>
 
+#include "base/i18n.h"
 #include "platform/user/user.h"
 
 enum class FileDialogUse { Open, Save };
 
 // Fills the dialog record anew for one use, over the caller's buffers: the file name (made
 // empty; the dialog puts the chosen path there), the file title (filled by the dialog) and the
-// filter, which must hold kChargeFilterSize bytes. False, with the record cleared, when the
-// filter buffer is too small.
+// filter, which must hold the translated filter text with its zero byte. False, with the
+// record cleared, when the filter buffer is too small.
 bool SetupFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t file_size,
                      char* title, std::size_t title_size, char* filter, std::size_t filter_size,
                      FileDialogUse use);
@@ -27,6 +28,7 @@ void FillFileDialog(HWND owner, OPENFILENAME& dialog, char* file, std::size_t fi
                     char* title, std::size_t title_size, char* filter, const char* filter_text,
                     std::size_t filter_size);
 
-// The filter text as the set-up writes it, each "|" made a zero byte, with its own zero.
-inline constexpr char kChargeFilter[] = "Ładunki(*.ped)|*.ped|Wszystkie zbiory(*.*)|*.*|";
-inline constexpr std::size_t kChargeFilterSize = sizeof kChargeFilter;
+// The filter text as the set-up writes it, each "|" made a zero byte, with its own zero; shown
+// in the user's language.
+inline constexpr const char* kChargeFilter =
+    TrNoop("Ładunki(*.ped)|*.ped|Wszystkie zbiory(*.*)|*.*|");

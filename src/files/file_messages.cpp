@@ -3,19 +3,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/i18n.h"
 #include "base/safe_write.h"
 
 namespace {
 
-constexpr const char* kUnchanged = "\nUkład ładunków na ekranie pozostał bez zmian.";
+// Said after a failure that left the charges as they were.
+std::string Unchanged() { return ScreenUnchanged(); }
 
-// "z 1 ładunku", "z 5 ładunków": after "z" the noun takes the genitive, singular only for one.
-std::string OfCharges(long n) {
-    return "z " + std::to_string(n) + (n == 1 ? " ładunku" : " ładunków");
-}
-
-// Text from a file, fit to be shown: control characters and bytes that are not UTF-8 become
-// question marks.
+// Text from a file, fit to be shown: control characters and bytes that are not UTF-8 are
+// written as \xNN, so that the message says exactly which bytes stand there.
 std::string Printable(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -29,7 +26,10 @@ std::string Printable(const std::string& text) {
         for (std::size_t k = 1; valid && k < length; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) >> 6) == 2;
         if (!valid || c < 0x20 || c == 0x7F) {
-            out.push_back('?');
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
             ++i;
             continue;
         }
@@ -44,68 +44,102 @@ bool LooksNumeric(const std::string& word) {
     return i < word.size() && word[i] >= '0' && word[i] <= '9';
 }
 
+// The count is a number, but beyond every count a charge file can hold.
+bool CountBeyondTheTable(const ChargeFileContents& c) {
+    return c.status == ChargeFileStatus::NoCount && LooksNumeric(c.found);
+}
+
 // What stands at the fault: a word that is not a number, or a number too large.
 std::string Fault(const ChargeFileContents& c) {
-    const std::string line = std::to_string(c.line);
     if (c.status == ChargeFileStatus::OutOfRange ||
         (c.status == ChargeFileStatus::NoCount && LooksNumeric(c.found)))
-        return "liczba " + c.found + " w wierszu " + line +
-               " wykracza poza zakres od -32768 do 32767";
-    return "w wierszu " + line + " zamiast liczby całkowitej jest „" + Printable(c.found) + "”";
+        return Fill(Tr("liczba %1 w wierszu %2 wykracza poza zakres od -32768 do 32767"), c.found,
+                    c.line);
+    return Fill(Tr("w wierszu %1 zamiast liczby całkowitej jest „%2”"), c.line,
+                Printable(c.found));
 }
 
 }  // namespace
 
+const char* FileErrorCaption() { return Tr("Błąd"); }
+const char* FileWarningCaption() { return Tr("Ostrzeżenie"); }
+
 std::string LoadReport(const ChargeFileContents& c, const std::string& name) {
     const std::string file = Printable(name);
-    const std::string read = "Wczytano " + std::to_string(c.charges.size()) + " " +
-                             OfCharges(c.announced) + " ze zbioru " + file + ": ";
+    const std::size_t read = c.charges.size();
+    // Part of the file was read: how much, and what stopped the reading.
+    const auto partly = [&](const std::string& reason) {
+        const unsigned long n = c.announced < 0 ? 0 : static_cast<unsigned long>(c.announced);
+        return Fill(TrN("Wczytano %1 z %2 ładunku ze zbioru %3: %4.",
+                        "Wczytano %1 z %2 ładunków ze zbioru %3: %4.", n),
+                    read, c.announced, file, reason);
+    };
     switch (c.status) {
         case ChargeFileStatus::Complete:
             return {};
         case ChargeFileStatus::Empty:
-            return "Zbiór " + file + " jest pusty: nie podaje liczby ładunków." + kUnchanged;
+            return Fill(Tr("Zbiór %1 jest pusty: nie podaje liczby ładunków."), file) + Unchanged();
         case ChargeFileStatus::NoCount:
-            return "Nie można odczytać liczby ładunków ze zbioru " + file + ": " + Fault(c) + "." +
-                   kUnchanged;
+            if (CountBeyondTheTable(c)) {
+                if (c.found[0] == '-')
+                    return Fill(Tr("Liczba ładunków w zbiorze %1 jest ujemna (%2): nie wczytano "
+                                   "żadnego ładunku."),
+                                file, Printable(c.found)) +
+                           Unchanged();
+                return Fill(Tr("Liczba ładunków w zbiorze %1 wynosi %2, a tablica ładunków "
+                               "mieści najwyżej %3 ładunków: nie wczytano żadnego ładunku."),
+                            file, Printable(c.found), c.capacity) +
+                       Unchanged();
+            }
+            return Fill(Tr("Nie można odczytać liczby ładunków ze zbioru %1: %2."), file, Fault(c)) +
+                   Unchanged();
         case ChargeFileStatus::ReadError:
-            if (!c.counted) return "Nie można odczytać zbioru " + file + ": błąd odczytu." + kUnchanged;
-            return read + "błąd odczytu w wierszu " + std::to_string(c.line) + ".";
+            if (!c.counted)
+                return Fill(Tr("Nie można odczytać zbioru %1: błąd odczytu."), file) + Unchanged();
+            return partly(Fill(Tr("błąd odczytu w wierszu %1"), c.line));
         case ChargeFileStatus::NegativeCount:
-            return "Liczba ładunków w zbiorze " + file + " jest ujemna (" +
-                   std::to_string(c.announced) + "): nie wczytano żadnego ładunku.";
+            return Fill(Tr("Liczba ładunków w zbiorze %1 jest ujemna (%2): nie wczytano żadnego "
+                           "ładunku."),
+                        file, c.announced);
         case ChargeFileStatus::TooMany:
-            return "Liczba ładunków w zbiorze " + file + " wynosi " + std::to_string(c.announced) +
-                   ", a program używa najwyżej " + std::to_string(c.charges.size()) +
-                   " ładunków: wczytano pierwsze " + std::to_string(c.charges.size()) +
-                   ", pozostałe pominięto.";
+            return Fill(TrN("Liczba ładunków w zbiorze %1 wynosi %2, a program używa najwyżej %3 "
+                            "ładunku: wczytano pierwszy, pozostałe pominięto.",
+                            "Liczba ładunków w zbiorze %1 wynosi %2, a program używa najwyżej %3 "
+                            "ładunków: wczytano pierwsze %3, pozostałe pominięto.",
+                            read),
+                        file, c.announced, read);
         case ChargeFileStatus::Ended:
-            return read + "zbiór kończy się wcześniej, niż zapowiada jego pierwszy wiersz.";
+            return partly(Tr("zbiór kończy się wcześniej, niż zapowiada jego pierwszy wiersz"));
         case ChargeFileStatus::NotANumber:
         case ChargeFileStatus::OutOfRange:
-            return read + Fault(c) + ".";
+            return partly(Fault(c));
     }
     return {};
 }
 
 std::string OpenFailure(const std::string& name, int error) {
-    return "Nie można otworzyć zbioru " + Printable(name) + ": " + SystemErrorText(error) + "." +
-           kUnchanged;
+    return Fill(Tr("Nie można otworzyć zbioru %1: %2."), Printable(name), SystemErrorText(error)) +
+           Unchanged();
 }
 
+std::string ScreenUnchanged() { return Tr("\nUkład ładunków na ekranie pozostał bez zmian."); }
+
+std::string PlacedUnchanged() { return Tr("\nŁadunki umieszczone dotąd pozostały bez zmian."); }
+
 std::string TooLargeFailure(const std::string& name, std::size_t limit) {
-    return "Zbiór " + Printable(name) + " jest większy niż " + std::to_string(limit >> 20) +
-           " MB: to nie jest zbiór położeń ładunków." + kUnchanged;
+    return Fill(Tr("Zbiór %1 jest większy niż %2 MB: to nie jest zbiór położeń ładunków."),
+                Printable(name), limit >> 20) +
+           Unchanged();
 }
 
 std::string ReadFailure(const std::string& name, int error) {
-    return "Nie można odczytać zbioru " + Printable(name) + ": " + SystemErrorText(error) + "." +
-           kUnchanged;
+    return Fill(Tr("Nie można odczytać zbioru %1: %2."), Printable(name), SystemErrorText(error)) +
+           Unchanged();
 }
 
 std::string SaveFailure(const std::string& name, const std::string& reason, bool kept_old) {
-    std::string text = "Nie udało się zapisać zbioru " + Printable(name) + ": " + reason + ".";
-    if (kept_old) text += "\nZbiór, który był tam wcześniej, pozostał bez zmian.";
+    std::string text = Fill(Tr("Nie udało się zapisać zbioru %1: %2."), Printable(name), reason);
+    if (kept_old) text += Tr("\nZbiór, który był tam wcześniej, pozostał bez zmian.");
     return text;
 }
 
@@ -115,44 +149,46 @@ std::string WriteFailureText(const poltrax::Failure& failure) {
         const char* reason;
         const char* text;
     } kRefused[] = {
-        {kIsFolder, "to jest folder, nie zbiór"},
-        {kIsSocket, "to jest gniazdo, nie zbiór"},
-        {kIsBlockDevice, "to jest urządzenie blokowe, nie zbiór"},
-        {kIsLinkLoop, "to jest pętla dowiązań symbolicznych"},
-        {kIsOther, "tego rodzaju zbioru nie można zapisać"},
-        {kNoFileName, "to nie jest nazwa zbioru"},
-        {kNoReader, "żaden program nie czyta z tego potoku"},
+        {kIsFolder, TrNoop("to jest folder, nie zbiór")},
+        {kIsSocket, TrNoop("to jest gniazdo, nie zbiór")},
+        {kIsBlockDevice, TrNoop("to jest urządzenie blokowe, nie zbiór")},
+        {kIsLinkLoop, TrNoop("to jest pętla dowiązań symbolicznych")},
+        {kIsOther, TrNoop("tego rodzaju zbioru nie można zapisać")},
+        {kNoFileName, TrNoop("to nie jest nazwa zbioru")},
+        {kNoReader, TrNoop("żaden program nie czyta z tego potoku")},
     };
     for (const auto& refused : kRefused)
-        if (failure.reason == refused.reason) return refused.text;
+        if (failure.reason == refused.reason) return Tr(refused.text);
     const std::string system = SystemErrorText(failure.error);
-    if (failure.step == kStepMake) return "nie można utworzyć nowego zbioru: " + system;
-    if (failure.step == kStepWrite) return "błąd zapisu: " + system;
-    if (failure.step == kStepPlace) return "nie można zastąpić zbioru nowym: " + system;
+    if (failure.step == kStepMake) return Fill(Tr("nie można utworzyć nowego zbioru: %1"), system);
+    if (failure.step == kStepWrite) return Fill(Tr("błąd zapisu: %1"), system);
+    if (failure.step == kStepPlace)
+        return Fill(Tr("nie można zastąpić zbioru nowym: %1"), system);
     if (failure.step == kStepRestore)
-        return "błąd zapisu: " + system + "; nie udało się też przywrócić poprzedniej zawartości";
+        return Fill(Tr("błąd zapisu: %1; nie udało się też przywrócić poprzedniej zawartości"),
+                    system);
     return system;
 }
 
 std::string SystemErrorText(int error) {
     switch (error) {
-        case ENOENT: return "nie ma takiego zbioru ani folderu";
+        case ENOENT: return Tr("nie ma takiego zbioru ani folderu");
         case EACCES:
-        case EPERM: return "brak uprawnień";
-        case EISDIR: return "to jest folder, nie zbiór";
-        case ENOTDIR: return "część ścieżki nie jest folderem";
-        case ENAMETOOLONG: return "za długa nazwa";
-        case ELOOP: return "za dużo dowiązań symbolicznych w ścieżce";
-        case ENOSPC: return "brak miejsca na dysku";
-        case EDQUOT: return "przekroczony przydział miejsca na dysku";
-        case EFBIG: return "zbiór byłby za duży";
-        case EROFS: return "system plików jest tylko do odczytu";
-        case EIO: return "błąd wejścia-wyjścia";
+        case EPERM: return Tr("brak uprawnień");
+        case EISDIR: return Tr("to jest folder, nie zbiór");
+        case ENOTDIR: return Tr("część ścieżki nie jest folderem");
+        case ENAMETOOLONG: return Tr("za długa nazwa");
+        case ELOOP: return Tr("za dużo dowiązań symbolicznych w ścieżce");
+        case ENOSPC: return Tr("brak miejsca na dysku");
+        case EDQUOT: return Tr("przekroczony przydział miejsca na dysku");
+        case EFBIG: return Tr("zbiór byłby za duży");
+        case EROFS: return Tr("system plików jest tylko do odczytu");
+        case EIO: return Tr("błąd wejścia-wyjścia");
         case EMFILE:
-        case ENFILE: return "za dużo otwartych zbiorów";
-        case EXDEV: return "nie można przenieść zbioru na inny system plików";
-        case 0: return "nieznany błąd";
+        case ENFILE: return Tr("za dużo otwartych zbiorów");
+        case EXDEV: return Tr("nie można przenieść zbioru na inny system plików");
+        case 0: return Tr("nieznany błąd");
         default:
-            return "błąd systemu nr " + std::to_string(error) + " (" + std::strerror(error) + ")";
+            return Fill(Tr("błąd systemu nr %1 (%2)"), error, std::strerror(error));
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the user is told when a charge file cannot be read or written, in the program's Polish.
+// What the user is told when a charge file cannot be read or written, in the user's language.
 // Every text names the file.
 
 #include <cstddef>
@@ -9,8 +9,14 @@
 #include "files/charge_file.h"
 
 // The captions of the boxes: a command that did nothing, and a load that read only part.
-inline constexpr const char* kFileErrorCaption = "Błąd";
-inline constexpr const char* kFileWarningCaption = "Ostrzeżenie";
+// Both in the user's language.
+const char* FileErrorCaption();
+const char* FileWarningCaption();
+
+// The last line of a message about a file that replaced nothing, as the window says it, and as
+// the command line (which has no screen) says it instead.
+std::string ScreenUnchanged();
+std::string PlacedUnchanged();
 
 // Why the file could not be read, or how much of it was: empty when every charge was read.
 std::string LoadReport(const ChargeFileContents& contents, const std::string& name);
@@ -31,5 +37,5 @@ std::string SaveFailure(const std::string& name, const std::string& reason, bool
 // The safe writer's failure (base/safe_write.h) in the words of the boxes: why the save failed.
 std::string WriteFailureText(const poltrax::Failure& failure);
 
-// A system error number as a short Polish phrase.
+// A system error number as a short phrase in the user's language.
 std::string SystemErrorText(int error);

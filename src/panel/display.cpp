@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,17 @@ namespace {
 // and a bare point dropped, an exponent as 'e', a sign and at least two digits. Independent of
 // the process's locale, so the point is always '.'.
 int general_text(double value, int digits, char* out, int capacity) {
+#if defined(__EMSCRIPTEN__)
+    // The browser's C++ library has no floating-point to_chars; its printf knows no locale
+    // but the C one, so %.*g gives the same text there.
+    const int length = std::snprintf(out, static_cast<std::size_t>(capacity), "%.*g",
+                                     digits < 1 ? 1 : digits, value);
+    if (length < 0 || length >= capacity) {
+        out[0] = '\0';
+        return 0;
+    }
+    return length;
+#else
     auto result = std::to_chars(out, out + capacity - 1, value, std::chars_format::general,
                                 digits < 1 ? 1 : digits);
     if (result.ec != std::errc()) {
@@ -27,6 +39,7 @@ int general_text(double value, int digits, char* out, int capacity) {
     }
     *result.ptr = '\0';
     return static_cast<int>(result.ptr - out);
+#endif
 }
 
 bool fits(const char* text, int capacity) {

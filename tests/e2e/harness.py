@@ -328,8 +328,16 @@ class Session:
         env["XDG_RUNTIME_DIR"] = self.tmp
         if program:
             env["QT_QPA_PLATFORM"] = "xcb"
-            env.setdefault("LANG", "C.UTF-8")
+            # Settings of the session's own (the zoom), never the user's.
+            env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
+            # The program's own texts, whatever the developer's language: a test of another
+            # language says so in its env.
+            for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+                env.pop(name, None)
+            env["LANG"] = "C.UTF-8"
             env.update(self.extra_env)
+            for name in [k for k, v in env.items() if v is None]:
+                del env[name]
         return env
 
     # -- small helpers -------------------------------------------------------------------------

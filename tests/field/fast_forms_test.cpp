@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <random>
 #include <tuple>
@@ -21,7 +21,12 @@
 
 namespace {
 
-std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+// Through memcpy rather than std::bit_cast, which the browser build's library lacks.
+std::uint32_t Bits(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 // A point to start or probe from: on a charge, next to one, on the canvas, or off it.
 std::pair<int, int> SomePoint(std::mt19937& random, const std::vector<ladunek>& table) {

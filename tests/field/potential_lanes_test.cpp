@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <cstring>
 #include <climits>
 #include <cstdint>
 #include <random>
@@ -13,7 +13,12 @@
 
 namespace {
 
-std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+// Through memcpy rather than std::bit_cast, which the browser build's library lacks.
+std::uint32_t Bits(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 class Lanes : public testing::TestWithParam<PotentialLanes> {
 protected:
@@ -66,7 +71,7 @@ TEST_P(Lanes, EqualTheOnePixelSumBitForBit) {
         GlobalPotentials(GetParam(), lanes, xs.data(), ys.data(), n, have.data());
         for (int k = 0; k < n; ++k) {
             const float want = GlobalPotential(table.data(), count, xs[k], ys[k]);
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(have[k]), std::bit_cast<std::uint32_t>(want))
+            ASSERT_EQ(Bits(have[k]), Bits(want))
                 << "round " << round << " point " << k << " of " << n << " at " << xs[k] << ","
                 << ys[k] << ": have " << have[k] << " want " << want;
         }
@@ -98,7 +103,7 @@ TEST_P(Lanes, EmptyTableGivesZeroEverywhere) {
     const std::int32_t xs[5] = {0, 400, -7, 799, 100000}, ys[5] = {0, 400, 3, -1, 5};
     float have[5] = {1, 1, 1, 1, 1};
     GlobalPotentials(GetParam(), none, xs, ys, 5, have);
-    for (float v : have) EXPECT_EQ(std::bit_cast<std::uint32_t>(v), 0u);
+    for (float v : have) EXPECT_EQ(Bits(v), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Lanes,

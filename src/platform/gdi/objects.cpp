@@ -6,6 +6,7 @@
 #include <new>
 
 #include "raster.h"
+#include "vector_device.h"
 
 using namespace gdi_detail;
 
@@ -157,6 +158,7 @@ BOOL DeleteDC(HDC hdc) {
     select_out(hdc->font);
     select_out(hdc->palette);
     select_out(hdc->bitmap);
+    GdiStopRecording(hdc);
     if (BitmapObject* own = hdc->own_bitmap) {
         if (own->selected_in == 0) {
             delete own;
@@ -242,6 +244,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
             if (bitmap->selected_in > 0) return nullptr;
             HGDIOBJ previous = swap_in(hdc->bitmap, bitmap);
             hdc->surface = bitmap;
+            if (hdc->recorder) hdc->recorder->restart(bitmap);
             return previous;
         }
         case GdiKind::Region:

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "raster.h"
+#include "vector_device.h"
 
 using namespace gdi_detail;
 
@@ -165,12 +167,29 @@ bool begin_figure(HDC hdc, int left, int top, int right, int bottom, Figure& f) 
     return true;
 }
 
+// A figure on a recording context: kept as itself when it is drawn with the plain copy mix and
+// no clip, else as the image of what it changed (returned, to live while the figure is drawn).
+std::optional<RecordAsImage> record_figure(HDC hdc, const Figure& f, bool ellipse) {
+    if (!hdc->recorder) return std::nullopt;
+    if (hdc->rop2 != R2_COPYPEN || hdc->clipped) return std::optional<RecordAsImage>(std::in_place, hdc);
+    VectorFigure figure;
+    figure.ellipse = ellipse;
+    figure.box = RECT{static_cast<int>(f.box.left), static_cast<int>(f.box.top),
+                      static_cast<int>(f.box.right), static_cast<int>(f.box.bottom)};
+    figure.filled = f.fill;
+    figure.fill = f.brush;
+    figure.outlined = pen_color(hdc, figure.outline);
+    hdc->recorder->figure(figure);
+    return std::nullopt;
+}
+
 }  // namespace
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (!hdc) return FALSE;
     Figure f;
     if (!begin_figure(hdc, left, top, right, bottom, f)) return TRUE;
+    const auto record = record_figure(hdc, f, false);
     const auto& [b, clip, fill, brush] = f;
     COLORREF pen;
     if (!pen_color(hdc, pen)) {
@@ -190,6 +209,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     if (!hdc) return FALSE;
     Figure f;
     if (!begin_figure(hdc, left, top, right, bottom, f)) return TRUE;
+    const auto record = record_figure(hdc, f, true);
     const auto& [b, clip, fill, brush] = f;
     COLORREF pen = 0;
     const bool outline = pen_color(hdc, pen);
