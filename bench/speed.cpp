@@ -16,7 +16,7 @@
 #include <immintrin.h>
 #endif
 
-#include "../tests/support/main_window.h"
+#include "support/main_window.h"
 #include "field/field_forms.h"
 #include "app/mainwnd.h"
 #include "base/worker_pool.h"

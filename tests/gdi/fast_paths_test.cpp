@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../support/canvas.h"
+#include "support/canvas.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <random>
 #include <tuple>
 
-#include "../support/canvas.h"
+#include "support/canvas.h"
 
 namespace {
 
