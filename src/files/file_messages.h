@@ -13,6 +13,11 @@
 const char* FileErrorCaption();
 const char* FileWarningCaption();
 
+// The last line of a message about a file that replaced nothing, as the window says it, and as
+// the command line (which has no screen) says it instead.
+std::string ScreenUnchanged();
+std::string PlacedUnchanged();
+
 // Why the file could not be read, or how much of it was: empty when every charge was read.
 std::string LoadReport(const ChargeFileContents& contents, const std::string& name);
 
@@ -31,6 +36,11 @@ std::string SaveFailure(const std::string& name, const std::string& reason, bool
 
 // The safe writer's failure (base/safe_write.h) in the words of the boxes: why the save failed.
 std::string WriteFailureText(const poltrax::Failure& failure);
+
+// Why a file read whole with a bound (ReadFileBounded) could not be read: too large, not
+// opened, or not read.
+std::string BoundedReadFailure(const std::string& name, const poltrax::Failure& failure,
+                               std::size_t limit);
 
 // A system error number as a short phrase in the user's language.
 std::string SystemErrorText(int error);
