@@ -48,6 +48,8 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_AUTOVLINES), &TMainWnd::CMAutoDrawVLines},
     {ResponseKey::Command(CM_AUTOELINES), &TMainWnd::CMAutoDrawELines},
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
+    {ResponseKey::Command(CM_FIELDARROWS), &TMainWnd::CMFieldArrows},
+    {ResponseKey::Command(CM_SINGLEFIELDLINES), &TMainWnd::CMSingleFieldLines},
     {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
     {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
     {ResponseKey::Command(CM_PRINTPICTURE), &TMainWnd::CMPrintPicture},

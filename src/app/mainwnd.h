@@ -109,6 +109,9 @@ public:
     void CMAutoDrawELines(RTMessage msg);
     void CMClear(RTMessage msg);
     void CMAutoDrawVLines(RTMessage msg);
+    // Arrows of the field on a lattice, shaded by its strength; the field lines drawn once each.
+    void CMFieldArrows(RTMessage msg);
+    void CMSingleFieldLines(RTMessage msg);
     // The whole canvas as a picture for other programs: into a PNG file chosen in the save
     // dialog, or onto the clipboard.
     void CMSavePicture(RTMessage msg);

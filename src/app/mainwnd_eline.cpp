@@ -3,6 +3,7 @@
 #include "app/cursors.h"
 #include "app/mainwnd.h"
 #include "field/field_forms.h"
+#include "field/single_field_lines.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
@@ -107,6 +108,28 @@ void TMainWnd::DrawAutoELines() {
     // The symbols over the lines.
     RedrawCharges();
     if (!shown) return;
+    SetCursor(hcursorOld);
+    hcursorOld = nullptr;
+    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
+}
+
+void TMainWnd::CMSingleFieldLines(RTMessage) {
+    // As the automatic picture: the busy picture and the hourglass while it works, the progress
+    // line after line, the symbols over the lines at the end.
+    HDC screen = GetDC(HWindow);
+    if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    ReleaseDC(HWindow, screen);
+    hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    {
+        const LinePen pen(MemDC);
+        const FieldLinePath none;
+        TraceSingleFieldLines(Q, NQ, [&](const SingleFieldLine& line, int done, int total) {
+            pen.Draw(line.path, none);
+            InvalidateView();
+            Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
+        });
+    }
+    RedrawCharges();
     SetCursor(hcursorOld);
     hcursorOld = nullptr;
     Disp[READOUT_PROGRESS].set(HWindow, 0.0f);

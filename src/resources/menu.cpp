@@ -66,6 +66,9 @@ const MenuResource& MainMenuResource() {
                  {Tr("&Ładunek próbny"), 400},
                  {"", 0},
                  {Tr("&Usuń linie"), 210},
+                 {"", 0},
+                 {Tr("&Wektory pola"), 204},
+                 {Tr("Linie sił pola (&każda raz)"), 205},
              }},
             {Tr("&Widok"),
              {

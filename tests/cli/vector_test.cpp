@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../support/file_contents.h"
+#include "support/file_contents.h"
 #include "command_line.h"
 #include "png/png_file.h"
 

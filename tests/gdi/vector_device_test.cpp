@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "../support/canvas.h"
+#include "support/canvas.h"
 
 namespace {
 

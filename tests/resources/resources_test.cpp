@@ -141,7 +141,10 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"", 0},
           {"&Ładunek próbny", 400},
           {"", 0},
-          {"&Usuń linie", 210}}},
+          {"&Usuń linie", 210},
+          {"", 0},
+          {"&Wektory pola", 204},
+          {"Linie sił pola (&każda raz)", 205}}},
         {"&Widok",
          {{"Powiększenie &1x", 600, "Ctrl+0"},
           {"Powiększenie &2x", 601},
@@ -167,6 +170,16 @@ TEST(Menu, MatchesTheProgramsCommands) {
                 << want[p].items[i].text;
         }
     }
+}
+
+// However many entries the menu gains, no two share a command.
+TEST(Menu, GivesEveryItemACommandOfItsOwn) {
+    std::set<int> seen;
+    for (const MenuPopupResource& popup : MainMenuResource().popups)
+        for (const MenuItemResource& item : popup.items)
+            if (item.command != 0) {
+                EXPECT_TRUE(seen.insert(item.command).second) << item.text;
+            }
 }
 
 }  // namespace
