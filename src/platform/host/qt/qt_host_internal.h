@@ -143,6 +143,7 @@ public:
     void destroy_scroll_bar(HostScrollBar* bar) override;
     int scroll_bar_thickness() const override;
     bool wait_for_input() override;
+    void keep_alive() override { KeepAlive(); }
 
     // From the widgets.
     void ClientResized(int width, int height);
