@@ -42,6 +42,10 @@ struct DialogBuffers {
 // Reads the file on a thread of its own, so that a slow one (a network folder, a FIFO whose
 // writer takes its time) keeps the window answering the desktop meanwhile, under the hourglass.
 poltrax::Result<std::string> ReadKeepingAlive(const std::string& name) {
+#if defined(__EMSCRIPTEN__)
+    // In the browser the chosen file is in memory already, and there is no thread to be had.
+    return poltrax::ReadFileBounded(name, kChargeFileLimit);
+#else
     std::future<poltrax::Result<std::string>> read = std::async(
         std::launch::async, [name] { return poltrax::ReadFileBounded(name, kChargeFileLimit); });
     constexpr auto kStep = std::chrono::milliseconds(25);
@@ -52,6 +56,7 @@ poltrax::Result<std::string> ReadKeepingAlive(const std::string& name) {
         SetCursor(previous);
     }
     return read.get();
+#endif
 }
 
 void Tell(HWND owner, const std::string& text, const char* caption) {
