@@ -15,6 +15,7 @@ packages=(
   heaptrack
   emscripten dpkg-dev chromium
   gettext locales qt6-translations-l10n
+  librsvg2-bin poppler-utils
 )
 
 # The locales the language tests run the program under, as a desktop in each language has them.

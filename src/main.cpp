@@ -9,6 +9,7 @@
 
 #if POLTRAX_HAVE_QT
 #include "platform/host/qt/qt_host.h"
+#include "platform/host/qt/qt_picture.h"
 #endif
 
 #include <cstdio>
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     // One argument that is not an option names a charge file to open in the window, as a
     // file manager passes it.
     const bool opens_file = argc == 2 && argv[1][0] != '-';
+#if POLTRAX_HAVE_QT
+    SetPdfEncoder(&EncodePdf);
+#endif
     if (argc > 1 && !opens_file) return RunCommandLine(argc, argv);
 #if POLTRAX_HAVE_QT
     poltrax::KeepLargeBlocksMapped();

@@ -83,13 +83,8 @@ void TMainWnd::LoadChargeFile(const std::string& name) {
     // neither a huge file nor an endless stream keeps the program reading.
     poltrax::Result<std::string> bytes = ReadKeepingAlive(name);
     if (!bytes) {
-        const poltrax::Failure& failure = bytes.failure();
-        if (failure.reason == poltrax::kTooLarge)
-            Tell(HWindow, TooLargeFailure(name, kChargeFileLimit), FileErrorCaption());
-        else if (failure.step == poltrax::kStepOpen)
-            Tell(HWindow, OpenFailure(name, failure.error), FileErrorCaption());
-        else
-            Tell(HWindow, ReadFailure(name, failure.error), FileErrorCaption());
+        Tell(HWindow, BoundedReadFailure(name, bytes.failure(), kChargeFileLimit),
+             FileErrorCaption());
     } else {
         std::istringstream file(std::move(*bytes));
         DataLoad(file, name);
@@ -97,18 +92,25 @@ void TMainWnd::LoadChargeFile(const std::string& name) {
     InvalidateRect(HWindow, nullptr, TRUE);
 }
 
+void TMainWnd::LoadCharges(const std::vector<ChargePosition>& charges) {
+    NQ = 0;
+    for (const ChargePosition& c : charges) {
+        Q[NQ].Set(c.x, c.y, c.q);
+        ++NQ;
+    }
+    // A fresh canvas: every line and shading drawn before goes with the old charges.
+    MakeGrid(MemDC, 1);
+    RedrawCharges();
+}
+
 int TMainWnd::DataLoad(std::istream& file, const std::string& name) {
     const ChargeFileContents contents = ReadChargeFile(file, MAX_CHARGES);
     if (auto* stream = dynamic_cast<std::ifstream*>(&file)) stream->close();
     if (!GivesNoCharges(contents)) {
-        NQ = 0;
-        for (const ChargePosition& c : contents.charges) {
-            Q[NQ].Set(c.x, c.y, c.q);
-            ++NQ;
-        }
-        // A fresh canvas: every line and shading drawn before goes with the old charges.
-        MakeGrid(MemDC, 1);
-        RedrawCharges();
+        Action step = Action::Command(ActionKind::LoadCharges);
+        step.charges = contents.charges;
+        RecordStep(std::move(step));
+        last_file_ = name;
     }
     const std::string report = LoadReport(contents, name);
     if (!report.empty())
@@ -134,6 +136,8 @@ void TMainWnd::CMFileSave(RTMessage) {
         const bool kept_old = existed && saved.failure().step != poltrax::kStepRestore;
         Tell(HWindow, SaveFailure(name, WriteFailureText(saved.failure()), kept_old),
              FileErrorCaption());
+    } else {
+        last_file_ = name;
     }
     InvalidateRect(HWindow, nullptr, TRUE);
 }

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <fcntl.h>
 
-#include "../support/file_contents.h"
+#include "support/file_contents.h"
 #include "fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "png/png_file.h"
+#include "vector/svg_file.h"
 
 namespace fs = std::filesystem;
 
@@ -98,7 +99,9 @@ TEST_F(PictureTest, SavedPictureIsTheWholeCanvasAndNothingElseChanges) {
     EXPECT_TRUE(asked.save);
     using Pair = std::pair<std::string, std::string>;
     EXPECT_EQ(asked.filters,
-              (std::vector<Pair>{{"Rysunki PNG(*.png)", "*.png"}, {"Wszystkie zbiory(*.*)", "*.*"}}));
+              (std::vector<Pair>{{"Rysunki PNG(*.png)", "*.png"},
+                                 {"Rysunki SVG(*.svg)", "*.svg"},
+                                 {"Wszystkie zbiory(*.*)", "*.*"}}));
     EXPECT_EQ(asked.filter_index, 1);
     EXPECT_EQ(asked.proposed_name, "pole.png");
     EXPECT_EQ(asked.initial_dir, "");
@@ -112,6 +115,34 @@ TEST_F(PictureTest, SavedPictureIsTheWholeCanvasAndNothingElseChanges) {
     host.cancel_file_dialog();
     Command(kSavePicture);
     EXPECT_TRUE(folder.names().empty());
+    EXPECT_TRUE(host.message_boxes().empty());
+    EXPECT_TRUE(Now() == before);
+}
+
+// The type comes from the name's extension, and for a name of no known type from the type
+// chosen in the dialog; an SVG keeps the canvas's figures as shapes.
+TEST_F(PictureTest, SavedPictureTakesItsTypeFromItsNameOrTheChosenType) {
+    Folder folder("types");
+    Draw();
+    const State before = Now();
+    struct Case {
+        std::string name;
+        int filter;
+        bool svg;
+    };
+    for (const Case& c : {Case{"a.svg", 1, true}, Case{"b.SVG", 3, true}, Case{"c.png", 2, false},
+                          Case{"d.rysunek", 2, true}, Case{"e.rysunek", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        host.answer_file_dialog(folder / c.name, c.filter);
+        Command(kSavePicture);
+        const std::string bytes = Contents(folder / c.name);
+        EXPECT_EQ(bytes.rfind("<?xml", 0) == 0, c.svg);
+        EXPECT_EQ(bytes.rfind("\x89PNG", 0) == 0, !c.svg);
+        if (c.svg) {
+            EXPECT_NE(bytes.find("<polyline"), std::string::npos);  // the equipotential line
+            EXPECT_EQ(bytes.find("<image"), std::string::npos);
+        }
+    }
     EXPECT_TRUE(host.message_boxes().empty());
     EXPECT_TRUE(Now() == before);
 }
@@ -207,6 +238,93 @@ TEST_F(PictureTest, BothCommandsRepaintOnlyTheToolPictureAndKeepTheTool) {
         EXPECT_EQ(w->NewQ, -2);
         EXPECT_EQ(w->ToolPicture, 9);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Printing hands the desktop the canvas's figures and a caption of the charge file's name and
+// the day; the zoom commands ask the desktop for a zoom, the steps from the one it has.
+TEST_F(PictureTest, PrintAndZoomAskTheDesktopAndChangeNothing) {
+    Folder folder("print");
+    const std::string charges = folder / "dipole.ped";
+    std::ofstream(charges, std::ios::binary) << "2\n300 400 3\n500 400 -3\n";
+    Draw();
+    const State before = Now();
+    Command(308);
+    ASSERT_EQ(host.prints().size(), 1u);
+    const auto& first = host.prints()[0];
+    EXPECT_EQ(first.picture.width, CANVAS_SIDE);
+    EXPECT_TRUE(std::any_of(first.picture.items.begin(), first.picture.items.end(),
+                            [](const VectorItem& i) { return std::holds_alternative<VectorPolyline>(i); }));
+    // The day alone while no charge file was loaded or saved: 2026-12-25.
+    ASSERT_EQ(first.caption.size(), 10u) << first.caption;
+    EXPECT_EQ(first.caption[4], '-');
+    EXPECT_EQ(first.caption[7], '-');
+    EXPECT_TRUE(Now() == before);
+
+    host.answer_file_dialog(charges);
+    Command(302);
+    Command(308);
+    ASSERT_EQ(host.prints().size(), 2u);
+    EXPECT_EQ(host.prints()[1].caption, "dipole.ped, " + first.caption);
+
+    for (int command : {600, 601, 602, 603, 604}) Command(command);
+    // The headless desktop stays at 1x: in asks for 2, out for 0, which a desktop refuses.
+    EXPECT_EQ(host.zoom_requests(), (std::vector<int>{1, 2, 3, 2, 0}));
+    EXPECT_TRUE(host.message_boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The share of canvas pixels that the SVG of the canvas, rendered at 1:1, shows within a
+// little of their colour; -1 when it cannot be rendered.
+double SvgMatch(const VectorPicture& picture, const BitmapObject& canvas, const Folder& folder) {
+    poltrax::Result<std::string> svg = EncodeSvg(picture);
+    if (!svg) return -1;
+    std::ofstream(folder / "c.svg", std::ios::binary) << *svg;
+    const std::string command =
+        "rsvg-convert -o '" + folder / "c.png" + "' '" + folder / "c.svg" + "'";
+    if (std::system(command.c_str()) != 0) return -1;
+    poltrax::Result<BitmapObject> seen = ReadPng(folder / "c.png");
+    if (!seen || seen->bits.size() != canvas.bits.size()) return -1;
+    std::size_t close = 0;
+    for (std::size_t i = 0; i < canvas.bits.size(); ++i) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(static_cast<int>((canvas.bits[i] >> (8 * c)) & 0xFF) -
+                                     static_cast<int>((seen->bits[i] >> (8 * c)) & 0xFF)));
+        if (d <= 48) ++close;
+    }
+    return static_cast<double>(close) / canvas.bits.size();
+}
+
+// Undoing to a picture the history kept puts its pixels into the canvas as they are: the
+// figures go on from them, so the vector picture still shows what the canvas shows.
+TEST_F(PictureTest, TheVectorPictureFollowsTheCanvasThroughUndo) {
+    Folder folder("undo");
+    // Enough charges that the map and the automatic lines take the history long enough to
+    // keep the picture after them.
+    for (int i = 0; i < 12; ++i) {
+        Command(i % 2 ? 109 : 100);  // -5, +5
+        ClickCanvas(150 + 60 * i, 250 + (i % 3) * 120);
+    }
+    Command(201);
+    Command(203);
+    Command(200);
+    ClickCanvas(330, 400);
+    Command(CM_UNDO);  // the equipotential line: played again from the kept picture
+    Command(CM_UNDO);  // and the automatic lines
+    VectorPicture picture;
+    ASSERT_TRUE(GdiRecordedPicture(w->MemDC, &picture));
+    EXPECT_GE(SvgMatch(picture, *w->MemBitmap, folder), 0.995);
+    ClickCanvas(360, 300);  // drawn after the undo, as figures again
+    ASSERT_TRUE(GdiRecordedPicture(w->MemDC, &picture));
+    EXPECT_TRUE(std::holds_alternative<VectorPolyline>(picture.items.back()));
+    EXPECT_GE(SvgMatch(picture, *w->MemBitmap, folder), 0.995);
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST(Outputs, AFailedRunLeavesEveryFileAsItWasAndMakesNone) {
          "cannot write " + scratch / "folder" + ": it is a folder"},
         {"the canvas's name is not a PNG's", WithLayout({"--window", scratch / "a.png", "-o",
                                                         scratch / "b.jpg"}),
-         "cannot write " + scratch / "b.jpg" + ": -o writes a PNG picture"},
+         "cannot write " + scratch / "b.jpg" +
+             ": -o writes a PNG or SVG or PDF picture; give a name ending in .png or .svg or .pdf"},
         {"the program refuses a charge", fifty_one_out, "Nie możesz"},
     };
     for (const Case& c : cases) {
@@ -442,8 +443,12 @@ TEST(Outputs, APictureFileNameEndsInPng) {
             args.insert(args.end(), {option, scratch / name});
             Outcome o = Render(args);
             EXPECT_EQ(o.status, 2);
-            EXPECT_EQ(o.err, "poltrax: cannot write " + scratch / name + ": " + option +
-                                 " writes a PNG picture; give a name ending in .png\n");
+            // The canvas may also be a vector picture; the window's is pixels only.
+            const std::string formats = std::string(option) == "-o"
+                                            ? " writes a PNG or SVG or PDF picture; give a name "
+                                              "ending in .png or .svg or .pdf\n"
+                                            : " writes a PNG picture; give a name ending in .png\n";
+            EXPECT_EQ(o.err, "poltrax: cannot write " + scratch / name + ": " + option + formats);
         }
     }
     EXPECT_TRUE(scratch.names().empty());

@@ -136,7 +136,18 @@ Host& TheQtHost() {
     static char name[] = "tests_qt";
     static char* argv[] = {name, nullptr};
     if (!QtHostEnvironment::host) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // A screen as large as a projector's desktop, so that every zoom fits; a settings
+        // folder of the tests' own, never the user's.
+        static QTemporaryDir config;
+        const QString screen = config.filePath(QStringLiteral("screen.json"));
+        QFile file(screen);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"screens": [{"name": "big", "x": 0, "y": 0, "width": 2560,)"
+                       R"( "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+        const std::string platform = "offscreen:configfile=" + screen.toStdString();
+        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         QtHostEnvironment::host = MakeQtHost(argc, argv);
         SetHost(QtHostEnvironment::host.get());
     }
@@ -943,6 +954,158 @@ TEST_F(QtHostWindow, TheFormDialogOffersOkOnlyWhenItsCheckFindsNothing) {
     EXPECT_EQ(request.choice, 1);
     EXPECT_EQ(request.fields[0].text, "switched from 0");
     EXPECT_EQ(request.fields[1].text, "-3");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom: the client area shown enlarged by whole pixels
+
+// The window back at 1x, and the settings file gone, whatever a test left.
+class QtHostZoom : public QtHostWindow {
+protected:
+    void TearDown() override {
+        CurrentHost().set_zoom(1);
+        QFile::remove(SettingsFile());
+        QtHostWindow::TearDown();
+    }
+    static QString SettingsFile() {
+        return QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")) +
+               QStringLiteral("/poltrax/settings");
+    }
+    void Zoom(int factor) {
+        const QSize client_1x = client->size() / CurrentHost().zoom();
+        CurrentHost().set_zoom(factor);
+        Pump();
+        ASSERT_EQ(CurrentHost().zoom(), factor);
+        ASSERT_EQ(client->size(), client_1x * factor);
+    }
+    std::vector<const Seen*> MouseSeen() const {
+        std::vector<const Seen*> mouse;
+        for (const Seen& s : window->seen)
+            if (s.key.kind == ResponseKey::Kind::Message && s.key.value >= WM_MOUSEMOVE &&
+                s.key.value <= WM_RBUTTONUP)
+                mouse.push_back(&s);
+        return mouse;
+    }
+};
+
+// Every widget pixel of an enlarged client pixel is that pixel: a click and a drag reach the
+// program at the client points they cover, and the client area keeps its size, so the
+// program hears of no resize.
+TEST_F(QtHostZoom, ClicksAndDragsReachTheClientPointsTheyCover) {
+    RECT before{};
+    GetClientRect(window->HWindow, &before);
+    for (int factor : {2, 3}) {
+        SCOPED_TRACE(factor);
+        Zoom(factor);
+        window->seen.clear();
+        const int last = factor - 1;  // the far corner of an enlarged pixel
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, {250 * factor, 130 * factor + last});
+        Mouse(QEvent::MouseMove, Qt::LeftButton, {260 * factor + last, 131 * factor});
+        Mouse(QEvent::MouseMove, Qt::LeftButton, {260 * factor, 131 * factor + last});  // same
+        Mouse(QEvent::MouseMove, Qt::LeftButton, {300 * factor + last, 40 * factor + last});
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {301 * factor, 41 * factor});
+        Pump();
+        struct Want {
+            UINT message;
+            int x, y;
+        };
+        const std::vector<Want> wants = {{WM_LBUTTONDOWN, 250, 130}, {WM_MOUSEMOVE, 260, 131},
+                                         {WM_MOUSEMOVE, 300, 40}, {WM_LBUTTONUP, 301, 41}};
+        const auto mouse = MouseSeen();
+        ASSERT_EQ(mouse.size(), wants.size());
+        for (std::size_t i = 0; i < wants.size(); ++i) {
+            EXPECT_EQ(mouse[i]->key.value, wants[i].message) << i;
+            EXPECT_EQ(LOWORD(mouse[i]->lparam), wants[i].x) << i;
+            EXPECT_EQ(HIWORD(mouse[i]->lparam), wants[i].y) << i;
+        }
+        EXPECT_TRUE(window->All(ResponseKey::Message(WM_SIZE)).empty());
+        RECT now{};
+        GetClientRect(window->HWindow, &now);
+        EXPECT_EQ(now.right, before.right);
+        EXPECT_EQ(now.bottom, before.bottom);
+    }
+}
+
+TEST_F(QtHostZoom, TheScreenIsTheSurfaceEnlargedByWholePixels) {
+    // A picture with a different colour at every pixel of a corner, drawn at 1x.
+    HDC dc = GetDC(window->HWindow);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) SetPixel(dc, x, y, RGB(x * 4, y * 6, (x + y) % 2 ? 255 : 0));
+    ReleaseDC(window->HWindow, dc);
+    const BitmapObject* surface = HostSurface(window->HWindow);
+    ASSERT_NE(surface, nullptr);
+    for (int factor : {2, 3}) {
+        SCOPED_TRACE(factor);
+        Zoom(factor);
+        const QImage shown = client->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(surface->width, surface->height) * factor);
+        int wrong = 0;
+        for (int y = 0; y < 40 * factor; ++y)
+            for (int x = 0; x < 60 * factor; ++x) {
+                const COLORREF want = surface->row(y / factor)[x / factor];
+                if (shown.pixel(x, y) != qRgb(GetRValue(want), GetGValue(want), GetBValue(want)))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    // Back at 1x the screen is the surface itself again.
+    Zoom(1);
+    const QImage shown = client->grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(surface->width, surface->height));
+    const COLORREF corner = surface->row(39)[59];
+    EXPECT_EQ(shown.pixel(59, 39), qRgb(GetRValue(corner), GetGValue(corner), GetBValue(corner)));
+}
+
+// The zoom is kept for the next start; a settings file that cannot be read as one is ignored
+// with a line on standard error, and the window starts at 1x.
+TEST_F(QtHostZoom, IsKeptForTheNextStartAndABrokenSettingsFileIsIgnored) {
+    Zoom(2);
+    QFile kept(SettingsFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("zoom=2\n"));
+    kept.close();
+
+    struct Case {
+        QByteArray file;
+        int zoom;
+        std::string said;  // the start of the line on standard error, or "" for none
+    };
+    const Case cases[] = {
+        {"zoom=2\n", 2, ""},
+        {"# for the projector\n\nzoom = 3\nlanguage=pl\n", 3, ""},
+        {"zoom=7\n", 1, "poltrax: ignoring the settings in "},
+        {"zoom\n", 1, "poltrax: ignoring the settings in "},
+        {"zoom=two\n", 1, "poltrax: ignoring the settings in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QFile file(SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file);
+        file.close();
+        delete window;
+        testing::internal::CaptureStderr();
+        window = new Recorder;
+        ASSERT_TRUE(window->Create());
+        const std::string said = testing::internal::GetCapturedStderr();
+        window->Show(SW_SHOW);
+        Pump();
+        client = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<QMainWindow*>(top); main != nullptr && main->isVisible())
+                client = main->centralWidget();
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(CurrentHost().zoom(), c.zoom);
+        RECT rect{};
+        GetClientRect(window->HWindow, &rect);
+        EXPECT_EQ(client->width(), rect.right * c.zoom);
+        if (c.said.empty()) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+    }
 }
 
 }  // namespace
