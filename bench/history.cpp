@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../tests/support/main_window.h"
+#include "support/main_window.h"
 #include "app/mainwnd.h"
 #include "field/field_forms.h"
 

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../tests/support/main_window.h"
+#include "support/main_window.h"
 #include "app/mainwnd.h"
 #include "platform/host/headless/headless_host.h"
 

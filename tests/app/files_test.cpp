@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../support/file_contents.h"
+#include "support/file_contents.h"
 #include "fixture.h"
 
 namespace {

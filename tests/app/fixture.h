@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/main_window.h"
+#include "support/main_window.h"
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -26,6 +26,15 @@ inline COLORREF GridPixel(int x, int y) {
     if ((x % 50 == 0 && y % 5 == 0) || (y % 50 == 0 && x % 5 == 0)) return kLightGrey;
     if (x == 0 || y == 0 || x == 799 || y == 799) return kBlack;
     return kWhite;
+}
+
+// Whether a readout shows the value, digit for digit and its point.
+inline bool Shows(const display& d, float value) {
+    display want = d;
+    want.format(value);
+    for (int k = 0; k < display::kMaxDigits; ++k)
+        if (want.sym[k] != d.sym[k]) return false;
+    return want.point == d.point;
 }
 
 inline std::string Hex(COLORREF c) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/file_contents.h"
+#include "support/file_contents.h"
 #include "cli/cli.h"
 #include "png/png_file.h"
 

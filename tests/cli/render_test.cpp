@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../support/main_window.h"
+#include "support/main_window.h"
 #include "app/mainwnd.h"
 #include "app/winmain.h"
 #include "cli/actions.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "../support/charge.h"
+#include "support/charge.h"
 #include "base/worker_pool.h"
 #include "field/field_arrows.h"
 #include "field/potential.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/main_window.h"
+#include "support/main_window.h"
 #include "base/i18n.h"
 #include "cli/cli.h"
 #include "platform/user/resources_access.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "canvas.h"
-#include "../support/red_gif.h"
+#include "support/red_gif.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 

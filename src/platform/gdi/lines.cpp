@@ -202,10 +202,18 @@ BOOL SetPixelBlock(HDC hdc, int x, int y, int width, int height, const COLORREF*
             for (std::int64_t c = l; c < r; ++c)
                 recorder->pixel(static_cast<int>(c), static_cast<int>(row),
                                 colors[(row - y) * stride + (c - x)] & kColorMask);
-    for (std::int64_t row = t; row < b; ++row) {
-        COLORREF* out = s->row(static_cast<int>(row)) + l;
-        const COLORREF* in = colors + (row - y) * stride + (l - x);
-        for (std::int64_t c = 0; c < r - l; ++c) out[c] = in[c] & kColorMask;
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(r - l), pitch = s->width;
+    COLORREF* out = s->row(static_cast<int>(t)) + l;
+    const COLORREF* in = colors + (t - y) * stride + (l - x);
+    if (n == 2) {
+        // A column of two-pixel blocks, as the potential map writes them.
+        for (std::int64_t row = t; row < b; ++row, out += pitch, in += stride) {
+            out[0] = in[0] & kColorMask;
+            out[1] = in[1] & kColorMask;
+        }
+    } else {
+        for (std::int64_t row = t; row < b; ++row, out += pitch, in += stride)
+            for (std::ptrdiff_t c = 0; c < n; ++c) out[c] = in[c] & kColorMask;
     }
     touch(hdc, static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
     return TRUE;
@@ -283,6 +291,43 @@ void draw_to(HDC hdc, BitmapObject* s, POINT from, int x, int y, COLORREF pen) {
             return;
         }
     }
+    // A row or a column (the strokes of figures and digits) in a plain box: its pixels from
+    // the start up to the end point, cut to the box.
+    if ((dx == 0 || dy == 0) && !(hdc->clipped && hdc->clip.size() > 1)) {
+        std::int64_t l = 0, t = 0, r = s->width, b = s->height;
+        if (hdc->clipped) {
+            if (hdc->clip.empty()) return;
+            const RECT& c = hdc->clip[0];
+            l = std::max<std::int64_t>(l, c.left);
+            t = std::max<std::int64_t>(t, c.top);
+            r = std::min<std::int64_t>(r, c.right);
+            b = std::min<std::int64_t>(b, c.bottom);
+        }
+        if (s->bits.empty() || l >= r || t >= b) return;
+        // The pixels covered, lo .. hi - 1 along the line: the start, not the end.
+        const bool row = dy == 0;
+        const std::int64_t start = row ? from.x : from.y, end = row ? x : y;
+        std::int64_t lo = start < end ? start : end + 1;
+        std::int64_t hi = start < end ? end : start + 1;
+        const std::int64_t across = row ? from.y : from.x;
+        if (across < (row ? t : l) || across >= (row ? b : r)) return;
+        lo = std::max(lo, row ? l : t);
+        hi = std::min(hi, row ? r : b);
+        if (lo >= hi) return;
+        const int rop2 = hdc->rop2;
+        if (row) {
+            COLORREF* p = s->row(static_cast<int>(across));
+            for (std::int64_t i = lo; i < hi; ++i) put_pen_pixel(p + i, rop2, pen);
+            touch(hdc, static_cast<int>(lo), static_cast<int>(across), static_cast<int>(hi),
+                  static_cast<int>(across) + 1);
+        } else {
+            for (std::int64_t i = lo; i < hi; ++i)
+                put_pen_pixel(s->row(static_cast<int>(i)) + across, rop2, pen);
+            touch(hdc, static_cast<int>(across), static_cast<int>(lo), static_cast<int>(across) + 1,
+                  static_cast<int>(hi));
+        }
+        return;
+    }
     const Clip clip = clip_of(hdc);
     if (clip.empty()) return;
     draw_line(hdc, clip, from.x, from.y, x, y, pen);
@@ -307,19 +352,22 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     COLORREF* bits = s->bits.data();
     int left = s->width, top = s->height, right = 0, bottom = 0;
     POINT from = hdc->current;
+    // A recording context gathers each run of short steps at once.
     VectorRecorder* recorder = hdc->recorder;
+    DWORD run = 0;
+    POINT run_from = from;
     for (DWORD i = 0; i < count; ++i) {
         const POINT to = points[i];
         const std::int64_t dx = std::int64_t{to.x} - from.x, dy = std::int64_t{to.y} - from.y;
         if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
+            if (recorder && i > run) recorder->steps(run_from, points + run, i - run, pen);
             hdc->current = from;
             LineTo(hdc, to.x, to.y);
             from = to;
+            run = i + 1;
+            run_from = to;
             continue;
         }
-        if (recorder && (dx != 0 || dy != 0))
-            recorder->stroke(from, to, VectorPoint{from.x, from.y}, VectorPoint{from.x, from.y},
-                             pen);
         if ((dx != 0 || dy != 0) && static_cast<unsigned>(from.x) < width &&
             static_cast<unsigned>(from.y) < height) {
             bits[static_cast<std::size_t>(from.y) * width + static_cast<unsigned>(from.x)] = pen;
@@ -330,6 +378,7 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
         }
         from = to;
     }
+    if (recorder && count > run) recorder->steps(run_from, points + run, count - run, pen);
     hdc->current = from;
     touch(hdc, left, top, right, bottom);
     return TRUE;

@@ -2,6 +2,7 @@
 // the stock objects, with the bookkeeping that keeps a selected object from being deleted.
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -177,8 +178,50 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
 // ---------------------------------------------------------------------------------------------
 // Objects
 
+namespace {
+
+// Pens and brushes are made and deleted by the dozen for every value a readout shows; a few of
+// those deleted are kept, made anew in place, for the next ones, which spares the allocator.
+// The shelves are constant-initialised and need no destruction, so they stay usable however
+// late an object is deleted.
+template <class T>
+class Shelf {
+public:
+    T* take() {
+        Lock();
+        T* object = count_ > 0 ? items_[--count_] : nullptr;
+        busy_.clear(std::memory_order_release);
+        if (!object) return new (std::nothrow) T;
+        object->~T();
+        return new (object) T;
+    }
+    // False when the shelf is full: the caller deletes the object.
+    bool keep(T* object) {
+        Lock();
+        const bool kept = count_ < kSize;
+        if (kept) items_[count_++] = object;
+        busy_.clear(std::memory_order_release);
+        return kept;
+    }
+
+private:
+    static constexpr int kSize = 16;
+    void Lock() {
+        while (busy_.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    std::atomic_flag busy_;
+    T* items_[kSize] = {};
+    int count_ = 0;
+};
+
+constinit Shelf<PenObject> pen_shelf;
+constinit Shelf<BrushObject> brush_shelf;
+
+}  // namespace
+
 HPEN CreatePen(int style, int width, COLORREF color) {
-    auto* p = new (std::nothrow) PenObject;
+    auto* p = pen_shelf.take();
     if (!p) return nullptr;
     p->style = (style == PS_NULL) ? PS_NULL : PS_SOLID;
     p->width = std::max(width, 1);
@@ -187,7 +230,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-    auto* b = new (std::nothrow) BrushObject;
+    auto* b = brush_shelf.take();
     if (!b) return nullptr;
     b->color = color & kColorMask;
     return b;
@@ -257,6 +300,9 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 
 BOOL DeleteObject(HGDIOBJ object) {
     if (!object || object->stock || object->selected_in > 0) return FALSE;
+    if (object->kind == GdiKind::Pen && pen_shelf.keep(static_cast<PenObject*>(object))) return TRUE;
+    if (object->kind == GdiKind::Brush && brush_shelf.keep(static_cast<BrushObject*>(object)))
+        return TRUE;
     delete object;
     return TRUE;
 }

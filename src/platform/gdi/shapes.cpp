@@ -23,9 +23,13 @@ void pen_span(DeviceContext* dc, const Clip& clip, std::int64_t x0, std::int64_t
     BitmapObject* s = dc->surface;
     COLORREF* row = s->row(static_cast<int>(y));
     const int rop2 = dc->rop2;
-    for (std::int64_t x = x0; x < x1; ++x) {
-        if (clip.multi && !clip.in_rects(static_cast<int>(x), static_cast<int>(y))) continue;
-        put_pen_pixel(row + x, rop2, pen);
+    if (!clip.multi && rop2 == R2_COPYPEN) {
+        std::fill(row + x0, row + x1, pen);
+    } else {
+        for (std::int64_t x = x0; x < x1; ++x) {
+            if (clip.multi && !clip.in_rects(static_cast<int>(x), static_cast<int>(y))) continue;
+            put_pen_pixel(row + x, rop2, pen);
+        }
     }
     touch(dc, static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1),
           static_cast<int>(y) + 1);
@@ -39,9 +43,14 @@ void pen_column(DeviceContext* dc, const Clip& clip, std::int64_t x, std::int64_
     if (y0 >= y1) return;
     BitmapObject* s = dc->surface;
     const int rop2 = dc->rop2;
-    for (std::int64_t y = y0; y < y1; ++y) {
-        if (clip.multi && !clip.in_rects(static_cast<int>(x), static_cast<int>(y))) continue;
-        put_pen_pixel(s->row(static_cast<int>(y)) + x, rop2, pen);
+    if (!clip.multi && rop2 == R2_COPYPEN) {
+        COLORREF* p = s->row(static_cast<int>(y0)) + x;
+        for (std::int64_t y = y0; y < y1; ++y, p += s->width) *p = pen;
+    } else {
+        for (std::int64_t y = y0; y < y1; ++y) {
+            if (clip.multi && !clip.in_rects(static_cast<int>(x), static_cast<int>(y))) continue;
+            put_pen_pixel(s->row(static_cast<int>(y)) + x, rop2, pen);
+        }
     }
     touch(dc, static_cast<int>(x), static_cast<int>(y0), static_cast<int>(x) + 1,
           static_cast<int>(y1));
