@@ -35,7 +35,12 @@ void TMainWnd::DrawMap() {
         if (shown) Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 1)));
     };
     // The progress and the blocks come column after column, the range first, then the shades.
+    // The blocks cover the whole canvas, so its record (for vector pictures) starts again from
+    // the shaded canvas as one image instead of taking the blocks pixel by pixel; the grid and
+    // the charges drawn over it are recorded as figures.
+    GdiStopRecording(canvas);
     const MapScale scale = MakePotentialMapOf(Q, NQ, range_done, levels_done);
+    GdiStartRecording(canvas);
 
     MakeGrid(MemDC, 0);
     HasMapScale = true;
