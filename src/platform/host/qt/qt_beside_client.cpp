@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "base/i18n.h"
 #include "platform/host/qt/qt_host_internal.h"
 
 namespace qt_detail {
@@ -195,8 +196,8 @@ bool QtHost::form_dialog(FormDialogRequest& request) {
     problems->setStyleSheet(QStringLiteral("color: #b00000"));
     layout->addWidget(problems);
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
+    QPushButton* ok = buttons->addButton(FromUtf8(Tr("OK")), QDialogButtonBox::AcceptRole);
+    buttons->addButton(FromUtf8(Tr("Anuluj")), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
