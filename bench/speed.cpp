@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include <immintrin.h>
 #endif
 
-#include "../tests/support/main_window.h"
+#include "support/main_window.h"
 #include "field/field_forms.h"
 #include "app/mainwnd.h"
 #include "base/worker_pool.h"
@@ -52,6 +53,10 @@ const Table& Charges() {
     static const Table table;
     return table;
 }
+
+// The least of several runs' figures (--benchmark_repetitions=N reports it as "_min"): on a
+// shared machine, the one least disturbed by other work.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 // ---- The peak: independent square roots and divisions, as wide as the processor goes ----
 
@@ -165,7 +170,7 @@ void PeakOf(benchmark::State& state, PotentialLanes lanes) {
 
 // The peak at the width the fast paths use on this processor.
 void BM_PeakSqrtDiv(benchmark::State& state) { PeakOf(state, BestPotentialLanes()); }
-BENCHMARK(BM_PeakSqrtDiv);
+BENCHMARK(BM_PeakSqrtDiv)->ComputeStatistics("min", Least);
 void BM_PeakSqrtDivScalar(benchmark::State& state) { PeakOf(state, PotentialLanes::Portable); }
 BENCHMARK(BM_PeakSqrtDivScalar);
 
@@ -259,6 +264,7 @@ struct Threads {
 // 1, 2 and 8 threads, and all the cores the process may use.
 void ThreadCounts(benchmark::internal::Benchmark* b) {
     b->ArgName("threads")->Arg(1)->Arg(2)->Arg(8)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", Least);
 }
 
 // Both passes sample every pixel of the plain map: it computes each of the 160000 samples
@@ -275,7 +281,7 @@ void BM_MapPlain(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2 * MAP_TERMS);
     state.SetLabel("terms");
 }
-BENCHMARK(BM_MapPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 void BM_MapFast(benchmark::State& state) {
     const Threads threads(state);
@@ -346,7 +352,7 @@ void BM_FieldLinePicturePlain(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(starts.size());
     state.counters["steps"] = static_cast<double>(steps) / state.iterations();
 }
-BENCHMARK(BM_FieldLinePicturePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldLinePicturePlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 void BM_FieldLinePictureFast(benchmark::State& state) {
     const Threads threads(state);
@@ -453,14 +459,14 @@ void BM_ProgressReadout(benchmark::State& state) {
         window.host.clear_presents();
     }
 }
-BENCHMARK(BM_ProgressReadout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProgressReadout)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
 
 void BM_MapCommandPlain(benchmark::State& state) {
     const PlainForms plain;
     Window window;
     for (auto _ : state) window.Command(CM_AUTOVLINES);
 }
-BENCHMARK(BM_MapCommandPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapCommandPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 void BM_MapCommandFast(benchmark::State& state) {
     const Threads threads(state);
@@ -474,7 +480,7 @@ void BM_FieldLinesCommandPlain(benchmark::State& state) {
     Window window;
     for (auto _ : state) window.Command(CM_AUTOELINES);
 }
-BENCHMARK(BM_FieldLinesCommandPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldLinesCommandPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 void BM_FieldLinesCommandFast(benchmark::State& state) {
     const Threads threads(state);

@@ -2,7 +2,8 @@
 # from the program's own icon resource.
 #
 #   <prefix>/bin/poltrax                          the program
-#   <prefix>/share/poltrax/g001.gif .. g013.gif   the panel pictures
+#   <prefix>/share/poltrax/g001.gif .. g014.gif   the panel pictures
+#   <prefix>/share/poltrax/examples/*.pxs         the example scenes of Plik -> Przyklady
 #   <prefix>/share/locale/LANG/LC_MESSAGES/poltrax.mo   the message catalogues (languages.cmake)
 #   <prefix>/share/applications/poltrax.desktop
 #   <prefix>/share/mime/packages/poltrax.xml     the charge files' type, *.ped
@@ -54,6 +55,8 @@ if(CMAKE_STRIP)
     endif()
   ")
 endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/poltrax/examples
+        FILES_MATCHING PATTERN "*.pxs")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/pictures/ DESTINATION ${CMAKE_INSTALL_DATADIR}/poltrax
         FILES_MATCHING PATTERN "g[0-9][0-9][0-9].gif")
 

@@ -45,8 +45,14 @@ if(POLTRAX_WEB_THREADS)
 else()
   # One thread in a worker of its own, which waits for input by returning to the worker's
   # event loop.
+  # Only the functions that can be on the stack while it waits (the loop, the window
+  # procedures and handlers, the boxes and dialogs, the host) are made able to wait: the rest,
+  # the field computations and the drawing among them, run at full speed.
   list(APPEND web_link -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-       -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB)
+       -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
+       -sASYNCIFY_ONLY=@${CMAKE_CURRENT_SOURCE_DIR}/src/platform/host/web/asyncify-only.txt)
+  set_property(TARGET poltrax APPEND PROPERTY LINK_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/host/web/asyncify-only.txt)
 endif()
 target_link_options(poltrax PRIVATE ${web_link})
 set_property(TARGET poltrax APPEND PROPERTY LINK_DEPENDS

@@ -12,8 +12,10 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps x11-utils libxfixes3 openbox wmctrl xclip python3
   desktop-file-utils shared-mime-info
+  heaptrack
   emscripten dpkg-dev chromium
   gettext locales qt6-translations-l10n
+  librsvg2-bin poppler-utils
 )
 
 # The locales the language tests run the program under, as a desktop in each language has them.

@@ -8,6 +8,7 @@ extern HCURSOR Q_Cursor;    // placing charges
 extern HCURSOR V_Cursor;    // equipotential lines
 extern HCURSOR E_Cursor;    // field lines
 extern HCURSOR L_Cursor;    // test charge
+extern HCURSOR Hand_Cursor;  // moving a charge
 extern HCURSOR Dig_Cursor;  // the probe while the right button is held
 extern HCURSOR Arr_Cursor;  // the system arrow, over the panel
 

@@ -37,6 +37,8 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Message(WM_MOUSEMOVE), &TMainWnd::WMMouseMove},
     {ResponseKey::Message(WM_SIZE), &TMainWnd::WMSize},
     {ResponseKey::Message(WM_COMMAND), &TMainWnd::WMCommand},
+    {ResponseKey::Message(WM_LBUTTONUP), &TMainWnd::WMLButtonUp},
+    {ResponseKey::Message(WM_KEYDOWN), &TMainWnd::WMKeyDown},
     {ResponseKey::Command(CM_FILELOAD), &TMainWnd::CMFileLoad},
     {ResponseKey::Command(CM_FILESAVE), &TMainWnd::CMFileSave},
     {ResponseKey::Command(CM_ABOUT), &TMainWnd::CMAbout},
@@ -46,10 +48,25 @@ const ResponseEntry<TMainWnd> TMainWnd::table[] = {
     {ResponseKey::Command(CM_AUTOVLINES), &TMainWnd::CMAutoDrawVLines},
     {ResponseKey::Command(CM_AUTOELINES), &TMainWnd::CMAutoDrawELines},
     {ResponseKey::Command(CM_CLEAR), &TMainWnd::CMClear},
+    {ResponseKey::Command(CM_FIELDARROWS), &TMainWnd::CMFieldArrows},
+    {ResponseKey::Command(CM_SINGLEFIELDLINES), &TMainWnd::CMSingleFieldLines},
     {ResponseKey::Command(CM_SAVEPICTURE), &TMainWnd::CMSavePicture},
     {ResponseKey::Command(CM_COPYPICTURE), &TMainWnd::CMCopyPicture},
-    {ResponseKey::Message(WM_KEYDOWN), &TMainWnd::WMKeyDown},
+    {ResponseKey::Command(CM_PRINTPICTURE), &TMainWnd::CMPrintPicture},
+    {ResponseKey::Command(CM_ZOOM_FIRST), &TMainWnd::CMZoom},
+    {ResponseKey::Command(CM_ZOOM_FIRST + 1), &TMainWnd::CMZoom},
+    {ResponseKey::Command(CM_ZOOM_LAST), &TMainWnd::CMZoom},
+    {ResponseKey::Command(CM_ZOOMIN), &TMainWnd::CMZoomIn},
+    {ResponseKey::Command(CM_ZOOMOUT), &TMainWnd::CMZoomOut},
+    {ResponseKey::Message(WM_MOUSELEAVE), &TMainWnd::WMMouseLeave},
     {ResponseKey::Command(CM_PLACECHARGE), &TMainWnd::CMPlaceCharge},
+    {ResponseKey::Command(CM_UNDO), &TMainWnd::CMUndo},
+    {ResponseKey::Command(CM_REDO), &TMainWnd::CMRedo},
+    {ResponseKey::Command(CM_SCENELOAD), &TMainWnd::CMSceneLoad},
+    {ResponseKey::Command(CM_SCENESAVE), &TMainWnd::CMSceneSave},
+    {ResponseKey::Command(CM_EXAMPLE_FIRST), &TMainWnd::CMExample},
+    {ResponseKey::Command(CM_EXAMPLE_FIRST + 1), &TMainWnd::CMExample},
+    {ResponseKey::Command(CM_EXAMPLE_FIRST + 2), &TMainWnd::CMExample},
 };
 
 bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {
@@ -87,6 +104,7 @@ TMainWnd::TMainWnd(TWindowsObject* parent, const char* title)
     V_Cursor = LoadCursor(module, 101);
     L_Cursor = LoadCursor(module, 103);
     Dig_Cursor = LoadCursor(module, 104);
+    Hand_Cursor = LoadCursor(module, 105);
     Arr_Cursor = LoadCursor(nullptr, IDC_ARROW);
     ToolPicture = PICTURE_TOOL_CHARGES;
     Probing = 0;
@@ -112,10 +130,13 @@ void TMainWnd::SetupWindow() {
     MemBitmap = CreateCompatibleBitmap(screen, CANVAS_SIDE, CANVAS_SIDE);
     ReleaseDC(HWindow, screen);
     SelectObject(MemDC, MemBitmap);
+    // The canvas keeps its figures too, for the pictures that stay sharp when enlarged.
+    GdiStartRecording(MemDC);
     MakeGrid(MemDC, 1);
     ScrollX = 150;
     ScrollY = 150;
     NQ = 0;
+    UpdateEditMenu();
     ShowStatus();
 }
 

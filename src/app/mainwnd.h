@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "app/place_charge.h"
 #include "field/canvas.h"
 #include "field/ladunek.h"
 #include "field/potential_map.h"
 #include "field/probe.h"
+#include "history/history.h"
 #include "panel/display.h"
 #include "platform/owl/owl.h"
 #include "platform/user/beside_client.h"
@@ -26,6 +28,7 @@ constexpr std::int16_t TOOL_CHARGES = 1;
 constexpr std::int16_t TOOL_EQUIPOTENTIALS = 2;
 constexpr std::int16_t TOOL_FIELD_LINES = 3;
 constexpr std::int16_t TOOL_TEST_CHARGE = 4;
+constexpr std::int16_t TOOL_MOVE_CHARGE = 5;   // takes a charge and moves it
 
 // The panel's readouts, top to bottom, as Disp holds them.
 constexpr int READOUT_X = 0;
@@ -106,16 +109,58 @@ public:
     void CMAutoDrawELines(RTMessage msg);
     void CMClear(RTMessage msg);
     void CMAutoDrawVLines(RTMessage msg);
+    // Arrows of the field on a lattice, shaded by its strength; the field lines drawn once each.
+    void CMFieldArrows(RTMessage msg);
+    void CMSingleFieldLines(RTMessage msg);
     // The whole canvas as a picture for other programs: into a PNG file chosen in the save
     // dialog, or onto the clipboard.
     void CMSavePicture(RTMessage msg);
     void CMCopyPicture(RTMessage msg);
+    void CMPrintPicture(RTMessage msg);
+    void CMZoom(RTMessage msg);
+    void CMZoomIn(RTMessage msg);
+    void CMZoomOut(RTMessage msg);
+    // What a printed picture says under it: the scene or charge file's name, if any, and the day.
+    std::string PrintCaption() const;
     void CMFileLoad(RTMessage msg);
     void CMFileSave(RTMessage msg);
     // Escape takes the reference point away.
     void WMKeyDown(RTMessage msg);
+    // The pointer has left the client area: the status line no longer reads the field under it.
+    void WMMouseLeave(RTMessage msg);
     // Asks for a point and a charge and places it as a click there with the charge tool would.
     void CMPlaceCharge(RTMessage msg);
+
+    // The picture as a history (mainwnd_history.cpp). Every action that changes the table or
+    // the canvas is a step: recorded, then played by the operations above; undo, redo, a
+    // dragged charge and a loaded scene play the same steps again.
+    void CMUndo(RTMessage msg);
+    void CMRedo(RTMessage msg);
+    void CMSceneLoad(RTMessage msg);
+    void CMSceneSave(RTMessage msg);
+    void CMExample(RTMessage msg);
+    void WMLButtonUp(RTMessage msg);
+    // Records a step after the steps done (dropping those that could be redone) and plays it.
+    void RecordStep(Action step);
+    // A charge of q at a canvas point, as the charge tool's click places it: one step of the
+    // history. Warns instead, changing nothing, when the table is full.
+    void RecordCharge(int canvas_x, int canvas_y, int q);
+    const History& Steps() const { return history_; }
+    // Makes the table and the canvas again from the steps done; from_start leaves the kept
+    // pictures aside and plays every step.
+    void ReplayHistory(bool from_start);
+    // Plays the scene's steps after the steps done; the message box names the file and line
+    // of a fault, and then nothing changes. Returns 1 when the scene was played.
+    int SceneLoad(std::istream& file, const std::string& name, bool fresh);
+    // Reads the scene file and plays it (afresh, or after the steps done as if its actions
+    // stood there); what keeps it from being read is told.
+    void SceneFileLoad(const std::string& name, bool fresh = true);
+    // The name of the scene or charge file last loaded or saved, empty before the first.
+    const std::string& LastFileName() const { return last_file_; }
+    // A kind of step added beside the built-in ones: its scene word, numbers and name, and
+    // how the window plays it.
+    static void RegisterStepKind(const ActionType& type,
+                                 void (*play)(TMainWnd& window, const Action& step));
 
     // Loads the charge file named when the program was started, once its window is shown.
     void OpenAtStart(const std::string& name);
@@ -145,7 +190,7 @@ public:
     // What a left click at the client point does with the current tool.
     void ToolClick(int x, int y);
     // Places a charge of q under the client point, or warns when the table is full.
-    void PlaceCharge(int x, int y, std::int16_t q);
+    void InsertCharge(int x, int y, std::int16_t q);
     // The probe's readings at a canvas point, as its readouts show them.
     ProbeReading ProbeAt(int cx, int cy);
 
@@ -195,6 +240,41 @@ private:
     void MoveArrow(int x, int y);
     void RedrawCharges();
     void InvalidateView();
+
+    // The steps' plays (the bodies of the commands that record them).
+    void ClearLines();
+    void RemoveLastCharge();
+    void RemoveAllCharges();
+    void DrawAutoELines();
+    void DrawMap();
+    void LoadCharges(const std::vector<ChargePosition>& charges);
+    void PlayStep(const Action& step);
+    // Makes the table and the canvas those after the first n steps (and the tentative one).
+    void ReplayTo(std::size_t n, const Action* tentative = nullptr);
+    HistoryPicture TakePicture() const;
+    void AfterStep();
+    void UpdateEditMenu();
+    bool NextIsUndoOrRedo();
+    void CatchUpSteps();
+    void StampStep();
+    void BeginDrag(int x, int y);
+    void DragMove(RTMessage msg);
+    void DragTo(int x, int y);
+    void EndDrag(bool keep, int x, int y);
+    // Puts a dragged charge back; false when none is held.
+    bool EscapeDrag();
+
+    History history_;
+    bool replaying_ = false;  // steps played again, not as the user takes them
+    std::string last_file_;
+    // The charge the move tool holds while its button is down.
+    struct Drag {
+        bool active = false;
+        int press_x = 0, press_y = 0;   // canvas
+        int shown_x = 0, shown_y = 0;   // the release point the picture now shows
+        TableCharge taken;              // as it was when taken
+        Action step;
+    } drag_;
     bool OverView(int x, int y) const;
     void ModifiedClick(int x, int y, WPARAM keys);
     void ShowStatus();

@@ -4,9 +4,9 @@
 #include "base/i18n.h"
 #include "field/potential.h"
 
-void TMainWnd::InsertQ(int x, int y) { PlaceCharge(x, y, NewQ); }
+void TMainWnd::InsertQ(int x, int y) { InsertCharge(x, y, NewQ); }
 
-void TMainWnd::PlaceCharge(int x, int y, std::int16_t q) {
+void TMainWnd::InsertCharge(int x, int y, std::int16_t q) {
     if (NQ < MAX_CHARGES) {
         // No test on the position: a click over the panel places a charge left of the view.
         Q[NQ].Set(x + ScrollX - PANEL_WIDTH, y + ScrollY, q);

@@ -29,6 +29,9 @@ void TMainWnd::WMCommand(RTMessage msg) {
         Tool = TOOL_TEST_CHARGE;
         ToolPicture = PICTURE_TOOL_TEST_CHARGE;
         OldX = OldY = OldDX = OldDY = 0;
+    } else if (command == CM_MOVETOOL) {
+        Tool = TOOL_MOVE_CHARGE;
+        ToolPicture = PICTURE_TOOL_MOVE_CHARGE;
     } else {
         TWindow::WMCommand(msg);
         // "Koniec pracy" answered with Yes has destroyed the window and deleted this object:
@@ -57,17 +60,23 @@ void TMainWnd::WMLButtonDown(RTMessage msg) {
 
 void TMainWnd::ToolClick(int x, int y) {
     switch (Tool) {
+        // Each tool's click is one step of the history, recorded and then played.
         case TOOL_CHARGES:
-            InsertQ(x, y);
+            RecordCharge(x + ScrollX - PANEL_WIDTH, y + ScrollY, NewQ);
             break;
         case TOOL_EQUIPOTENTIALS:
-            DrawVLine(x, y);
+            RecordStep(Action::Point(ActionKind::Equipotential, x + ScrollX - PANEL_WIDTH,
+                                     y + ScrollY));
             break;
         case TOOL_FIELD_LINES:
-            DrawELine(static_cast<float>(x), static_cast<float>(y));
+            RecordStep(
+                Action::Point(ActionKind::FieldLine, x + ScrollX - PANEL_WIDTH, y + ScrollY));
             break;
         case TOOL_TEST_CHARGE:
-            StampArrow();
+            StampStep();
+            break;
+        case TOOL_MOVE_CHARGE:
+            BeginDrag(x, y);
             break;
         default:
             break;
@@ -81,6 +90,7 @@ void TMainWnd::SetToolCursor(int x) {
             case TOOL_EQUIPOTENTIALS: SetCursor(V_Cursor); break;
             case TOOL_FIELD_LINES: SetCursor(E_Cursor); break;
             case TOOL_TEST_CHARGE: SetCursor(L_Cursor); break;
+            case TOOL_MOVE_CHARGE: SetCursor(Hand_Cursor); break;
             default: break;
         }
     } else {
@@ -89,20 +99,26 @@ void TMainWnd::SetToolCursor(int x) {
     }
 }
 
-void TMainWnd::CMClear(RTMessage) {
+void TMainWnd::CMClear(RTMessage) { RecordStep(Action::Command(ActionKind::ClearLines)); }
+
+void TMainWnd::CMRemoveLastQ(RTMessage) { RecordStep(Action::Command(ActionKind::RemoveLast)); }
+
+void TMainWnd::CMRemoveAllQ(RTMessage) { RecordStep(Action::Command(ActionKind::RemoveAll)); }
+
+void TMainWnd::ClearLines() {
     MakeGrid(MemDC, 1);
     RedrawCharges();
     InvalidateRect(HWindow, nullptr, FALSE);
 }
 
-void TMainWnd::CMRemoveLastQ(RTMessage) {
+void TMainWnd::RemoveLastCharge() {
     MakeGrid(MemDC, 1);
     if (NQ > 0) --NQ;
     RedrawCharges();
     InvalidateRect(HWindow, nullptr, FALSE);
 }
 
-void TMainWnd::CMRemoveAllQ(RTMessage) {
+void TMainWnd::RemoveAllCharges() {
     MakeGrid(MemDC, 1);
     NQ = 0;
     InvalidateRect(HWindow, nullptr, FALSE);

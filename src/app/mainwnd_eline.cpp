@@ -3,6 +3,7 @@
 #include "app/cursors.h"
 #include "app/mainwnd.h"
 #include "field/field_forms.h"
+#include "field/single_field_lines.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
@@ -59,12 +60,24 @@ void TMainWnd::DrawELine(float cx, float cy) {
 }
 
 void TMainWnd::CMAutoDrawELines(RTMessage) {
+    // Its lines start where the view's offsets put them: the step keeps them.
+    Action step = Action::Command(ActionKind::AutoFieldLines);
+    step.view_x = ScrollX;
+    step.view_y = ScrollY;
+    RecordStep(std::move(step));
+}
+
+void TMainWnd::DrawAutoELines() {
     // The busy picture goes straight to the screen; the tool picture comes back with the paint
     // after the command.
-    HDC screen = GetDC(HWindow);
-    if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
-    ReleaseDC(HWindow, screen);
-    hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    // A step played again (undo, a drag) draws quietly, without busy picture or progress.
+    const bool shown = !replaying_;
+    if (shown) {
+        HDC screen = GetDC(HWindow);
+        if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+        ReleaseDC(HWindow, screen);
+        hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    }
 
     // Every line's start in drawing order, in client coordinates as a click would give them.
     std::vector<FieldLineStart> starts;
@@ -88,10 +101,34 @@ void TMainWnd::CMAutoDrawELines(RTMessage) {
                               pen.Draw(forward, backward);
                               InvalidateView();
                               ++done;
-                              Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
+                              if (shown)
+                                  Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
                           });
     }
     // The symbols over the lines.
+    RedrawCharges();
+    if (!shown) return;
+    SetCursor(hcursorOld);
+    hcursorOld = nullptr;
+    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
+}
+
+void TMainWnd::CMSingleFieldLines(RTMessage) {
+    // As the automatic picture: the busy picture and the hourglass while it works, the progress
+    // line after line, the symbols over the lines at the end.
+    HDC screen = GetDC(HWindow);
+    if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    ReleaseDC(HWindow, screen);
+    hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    {
+        const LinePen pen(MemDC);
+        const FieldLinePath none;
+        TraceSingleFieldLines(Q, NQ, [&](const SingleFieldLine& line, int done, int total) {
+            pen.Draw(line.path, none);
+            InvalidateView();
+            Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
+        });
+    }
     RedrawCharges();
     SetCursor(hcursorOld);
     hcursorOld = nullptr;

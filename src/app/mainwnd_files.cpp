@@ -74,18 +74,25 @@ void TMainWnd::LoadChargeFile(const std::string& name) {
     InvalidateRect(HWindow, nullptr, TRUE);
 }
 
+void TMainWnd::LoadCharges(const std::vector<ChargePosition>& charges) {
+    NQ = 0;
+    for (const ChargePosition& c : charges) {
+        Q[NQ].Set(c.x, c.y, c.q);
+        ++NQ;
+    }
+    // A fresh canvas: every line and shading drawn before goes with the old charges.
+    MakeGrid(MemDC, 1);
+    RedrawCharges();
+}
+
 int TMainWnd::DataLoad(std::istream& file, const std::string& name) {
     const ChargeFileContents contents = ReadChargeFile(file, MAX_CHARGES);
     if (auto* stream = dynamic_cast<std::ifstream*>(&file)) stream->close();
     if (!GivesNoCharges(contents)) {
-        NQ = 0;
-        for (const ChargePosition& c : contents.charges) {
-            Q[NQ].Set(c.x, c.y, c.q);
-            ++NQ;
-        }
-        // A fresh canvas: every line and shading drawn before goes with the old charges.
-        MakeGrid(MemDC, 1);
-        RedrawCharges();
+        Action step = Action::Command(ActionKind::LoadCharges);
+        step.charges = contents.charges;
+        RecordStep(std::move(step));
+        last_file_ = name;
     }
     const std::string report = LoadReport(contents, name);
     if (!report.empty())
@@ -97,6 +104,9 @@ int TMainWnd::DataLoad(std::istream& file, const std::string& name) {
 void TMainWnd::CMFileSave(RTMessage) {
     DialogBuffers buffers;
     buffers.Setup(HWindow, FileDialogUse::Save);
+    // A name typed without an extension gets ".ped", so that the load dialog's first filter
+    // shows the file; a name typed with one is used as typed.
+    buffers.dialog.lpstrDefExt = "ped";
     if (!GetSaveFileName(&buffers.dialog)) return;
     const std::string name = buffers.file;
     // The file is put in place only once all of it is written, so a failure keeps the old one.
@@ -108,6 +118,8 @@ void TMainWnd::CMFileSave(RTMessage) {
         const bool kept_old = existed && saved.failure().step != poltrax::kStepRestore;
         Tell(HWindow, SaveFailure(name, WriteFailureText(saved.failure()), kept_old),
              FileErrorCaption());
+    } else {
+        last_file_ = name;
     }
     InvalidateRect(HWindow, nullptr, TRUE);
 }

@@ -6,18 +6,24 @@
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
-void TMainWnd::CMAutoDrawVLines(RTMessage) {
+void TMainWnd::CMAutoDrawVLines(RTMessage) { RecordStep(Action::Command(ActionKind::Map)); }
+
+void TMainWnd::DrawMap() {
     // The busy picture goes straight onto the screen; the next paint puts the tool's back.
-    HDC screen = GetDC(HWindow);
-    if (Gif[PICTURE_MAP_BUSY] != nullptr) Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
-    ReleaseDC(HWindow, screen);
-    hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    // A step played again (undo, a drag) draws quietly, without busy picture or progress.
+    const bool shown = !replaying_;
+    if (shown) {
+        HDC screen = GetDC(HWindow);
+        if (Gif[PICTURE_MAP_BUSY] != nullptr) Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+        ReleaseDC(HWindow, screen);
+        hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    }
 
     HDC canvas = MemDC;
-    const auto range_done = [this](int x) {
-        Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 0)));
+    const auto range_done = [this, shown](int x) {
+        if (shown) Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 0)));
     };
-    const auto levels_done = [this, canvas](int x, const std::uint8_t* levels) {
+    const auto levels_done = [this, canvas, shown](int x, const std::uint8_t* levels) {
         // The column's blocks, written row by row at once.
         COLORREF blocks[CANVAS_SIDE][MAP_STEP];
         for (int j = 0; j < MAP_SAMPLES; ++j) {
@@ -26,7 +32,7 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
                 for (int c = 0; c < MAP_STEP; ++c) blocks[j * MAP_STEP + r][c] = shade;
         }
         SetPixelBlock(canvas, x, 0, MAP_STEP, CANVAS_SIDE, &blocks[0][0], MAP_STEP);
-        Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 1)));
+        if (shown) Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>(MapProgress(x, 1)));
     };
     // The progress and the blocks come column after column, the range first, then the shades.
     const MapScale scale = MakePotentialMapOf(Q, NQ, range_done, levels_done);
@@ -37,6 +43,7 @@ void TMainWnd::CMAutoDrawVLines(RTMessage) {
     ShowStatus();
     RedrawCharges();
     InvalidateRect(HWindow, nullptr, FALSE);
+    if (!shown) return;
     SetCursor(hcursorOld);
     hcursorOld = nullptr;
     Disp[READOUT_PROGRESS].set(HWindow, 0.0f);

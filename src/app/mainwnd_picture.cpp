@@ -1,25 +1,39 @@
-// The canvas as a picture for a worksheet or a slide: saved as a PNG file, or copied to the
-// clipboard. Both take the whole 800 x 800 canvas, whatever part of it the view shows, and
+// The canvas as a picture for a worksheet or a slide: saved as a PNG or SVG file, or copied to
+// the clipboard. Both take the whole 800 x 800 canvas, whatever part of it the view shows, and
 // change nothing of the window's state.
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/mainwnd.h"
 #include "base/i18n.h"
 #include "files/file_dialog.h"
+#include "base/safe_write.h"
 #include "png/png_file.h"
+#include "vector/svg_file.h"
 
 namespace {
 
 // Pairs of description and pattern, "|" standing for the zero bytes between them.
 constexpr const char* kPictureFilter =
-    TrNoop("Rysunki PNG(*.png)|*.png|Wszystkie zbiory(*.*)|*.*|");
+    TrNoop("Rysunki PNG(*.png)|*.png|Rysunki SVG(*.svg)|*.svg|Wszystkie zbiory(*.*)|*.*|");
+constexpr DWORD kSvgFilter = 2;
 
 // TRANSLATORS: the name the picture's save dialog proposes, "field.png".
 constexpr const char* kProposedName = TrNoop("pole.png");
+
+// SVG for a name ending in .svg, or for a name of no known type saved with the SVG type chosen.
+bool SavesAsSvg(const std::string& path, DWORD filter_index) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".svg") return true;
+    if (extension == ".png") return false;
+    return filter_index == kSvgFilter;
+}
 
 }  // namespace
 
@@ -44,7 +58,16 @@ void TMainWnd::CMSavePicture(RTMessage) {
     // The file is written beside the target and renamed over it once complete, so a failure
     // leaves an earlier file of that name as it was.
     const std::string path = file_name;
-    if (!WritePng(*MemBitmap, path)) {
+    bool saved;
+    if (SavesAsSvg(path, dialog.nFilterIndex)) {
+        VectorPicture picture;
+        poltrax::Result<std::string> bytes = poltrax::Failure{"record the canvas", "no record"};
+        if (GdiRecordedPicture(MemDC, &picture)) bytes = EncodeSvg(picture);
+        saved = bytes && poltrax::WriteFileSafely(path, *bytes);
+    } else {
+        saved = static_cast<bool>(WritePng(*MemBitmap, path));
+    }
+    if (!saved) {
         const std::string text = Fill(Tr("Nie można zapisać rysunku w pliku\n%1"), path);
         MessageBox(HWindow, text.c_str(), "Poltrax", MB_OK | MB_ICONEXCLAMATION);
     }

@@ -2,6 +2,7 @@
 
 #include "app/mainwnd.h"
 #include "app/place_charge.h"
+#include "base/i18n.h"
 
 namespace {
 
@@ -27,12 +28,12 @@ void TMainWnd::CMPlaceCharge(RTMessage) {
         PlaceFields.q = std::to_string(NewQ);
     }
     FormDialogRequest form;
-    form.caption = "Wstaw ładunek w punkcie";
+    form.caption = Tr("Wstaw ładunek w punkcie");
     form.fields = {{"x:", PlaceFields.x},
                    {"y:", PlaceFields.y},
-                   {"Ładunek (od -5 do 5):", PlaceFields.q}};
-    form.choice_label = "Jednostki:";
-    form.choices = {"kratki siatki (co 0,02)", "piksele rysunku"};
+                   {Tr("Ładunek (od -5 do 5):"), PlaceFields.q}};
+    form.choice_label = Tr("Jednostki:");
+    form.choices = {Tr("kratki siatki (co 0,02)"), Tr("piksele rysunku")};
     form.choice = PlaceFields.unit == PlaceUnit::Grid ? 0 : 1;
     form.check = [](const FormDialogRequest& f) { return CheckPlaceCharge(FieldsOf(f)).problems; };
     // A point already typed keeps its place when the units change.
@@ -45,7 +46,6 @@ void TMainWnd::CMPlaceCharge(RTMessage) {
     const PlaceChargeCheck check = CheckPlaceCharge(FieldsOf(form));
     if (!check.ok()) return;
     PlaceFields = FieldsOf(form);
-    // As a click there with the charge tool: through the same placing, table limit and all.
-    PlaceCharge(check.x + PANEL_WIDTH - ScrollX, check.y - ScrollY,
-                static_cast<std::int16_t>(check.q));
+    // One step of the history, as a click there with the charge tool: table limit and all.
+    RecordCharge(check.x, check.y, check.q);
 }

@@ -76,6 +76,10 @@ void TMainWnd::StampArrow() {
 }
 
 void TMainWnd::WMMouseMove(RTMessage msg) {
+    if (drag_.active) {
+        DragMove(msg);
+        return;
+    }
     const Pointer p = PointerOf(msg);
     if (p.x > PANEL_WIDTH) {
         ShowPosition(p.x, p.y);

@@ -7,6 +7,7 @@
 #include "app/arrow.h"
 #include "app/mainwnd.h"
 #include "app/status_line.h"
+#include "base/i18n.h"
 #include "base/numbers.h"
 
 namespace {
@@ -42,7 +43,8 @@ StatusLine TMainWnd::StatusLineFor(bool pointer, int cx, int cy) {
     }
     if (HasMapScale) {
         line.bar = true;
-        line.bar_label = "mapa:";
+        // TRANSLATORS: before the status line's colour bar of the potential map.
+        line.bar_label = Tr("mapa:");
         line.bar_low = StatusFigure(MapLowPotential(ShownMapScale));
         line.bar_high = StatusFigure(MapHighPotential(ShownMapScale));
         line.bar_low_colour = kMapLow;
@@ -98,7 +100,15 @@ void TMainWnd::ForgetMapScale() {
 }
 
 void TMainWnd::WMKeyDown(RTMessage msg) {
+    // Escape during a drag puts the charge back, and only that.
+    if (msg.WParam == VK_ESCAPE && EscapeDrag()) return;
     if (msg.WParam == VK_ESCAPE) RemoveReference();
+}
+
+void TMainWnd::WMMouseLeave(RTMessage) {
+    if (!PointerOverView) return;
+    PointerOverView = false;
+    ShowStatus();
 }
 
 void TMainWnd::ModifiedClick(int x, int y, WPARAM keys) {
@@ -129,9 +139,10 @@ void TMainWnd::ModifiedClick(int x, int y, WPARAM keys) {
     const int sy = cy - ScrollY;
     // The test charge's arrow is stamped where it stands: it goes to the lattice point first,
     // as a move there would put it, when that point lies right of the panel.
-    if (Tool == TOOL_TEST_CHARGE && sx > PANEL_WIDTH && sx <= std::numeric_limits<std::int16_t>::max() &&
-        sy >= std::numeric_limits<std::int16_t>::min() &&
-        sy <= std::numeric_limits<std::int16_t>::max())
+    constexpr int kHighestWord = std::numeric_limits<std::int16_t>::max();
+    constexpr int kLowestWord = std::numeric_limits<std::int16_t>::min();
+    if (Tool == TOOL_TEST_CHARGE && sx > PANEL_WIDTH && sx <= kHighestWord && sy >= kLowestWord &&
+        sy <= kHighestWord)
         MoveArrow(sx, sy);
     ToolClick(sx, sy);
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/i18n.h"
+
 namespace {
 
 constexpr int kCanvasCentre = 400;
@@ -79,36 +81,37 @@ std::optional<int> ReadCoordinate(const std::string& field, const char* name, bo
     const std::string_view text = Trimmed(field);
     const std::string n = name;
     if (text.empty()) {
-        problems.push_back("Podaj " + n + ".");
+        // TRANSLATORS: %1 is the coordinate, x or y, of the placing dialog.
+        problems.push_back(Fill(Tr("Podaj %1."), n));
         return std::nullopt;
     }
     const std::optional<Decimal> d = ReadDecimal(text);
     if (!d) {
-        problems.push_back(n + " musi być liczbą, np. " +
-                           (unit == PlaceUnit::Grid ? "1,5." : "475."));
+        problems.push_back(unit == PlaceUnit::Grid ? Fill(Tr("%1 musi być liczbą, np. 1,5."), n)
+                                                   : Fill(Tr("%1 musi być liczbą, np. 475."), n));
         return std::nullopt;
     }
     if (unit == PlaceUnit::Pixels) {
         if (d->has_fraction()) {
-            problems.push_back(n + " w pikselach musi być liczbą całkowitą.");
+            problems.push_back(Fill(Tr("%1 w pikselach musi być liczbą całkowitą."), n));
             return std::nullopt;
         }
         const std::int64_t pixel = d->negative ? -d->whole : d->whole;
         if (d->too_long || pixel < kLowestPixel || pixel > kHighestPixel) {
-            problems.push_back(n + " musi leżeć między 0 a 800 pikseli.");
+            problems.push_back(Fill(Tr("%1 musi leżeć między 0 a 800 pikseli."), n));
             return std::nullopt;
         }
         return static_cast<int>(pixel);
     }
     const std::int64_t most = (kHighestPixel - kCanvasCentre) / kPixelsPerGridUnit;
     if (d->too_long || d->whole > most || (d->whole == most && d->has_fraction())) {
-        problems.push_back(n + " musi leżeć między -8 a 8.");
+        problems.push_back(Fill(Tr("%1 musi leżeć między -8 a 8."), n));
         return std::nullopt;
     }
     // One pixel is 0.02 of a grid unit: a point between two pixels cannot be placed.
     const std::optional<std::int64_t> h = d->hundredths();
     if (!h || *h % 2 != 0) {
-        problems.push_back(n + " musi być wielokrotnością 0,02 (jednego piksela).");
+        problems.push_back(Fill(Tr("%1 musi być wielokrotnością 0,02 (jednego piksela)."), n));
         return std::nullopt;
     }
     const int offset = static_cast<int>(*h / 2);
@@ -118,21 +121,21 @@ std::optional<int> ReadCoordinate(const std::string& field, const char* name, bo
 std::optional<int> ReadCharge(const std::string& field, std::vector<std::string>& problems) {
     const std::string_view text = Trimmed(field);
     if (text.empty()) {
-        problems.push_back("Podaj ładunek.");
+        problems.push_back(Tr("Podaj ładunek."));
         return std::nullopt;
     }
     const std::optional<Decimal> d = ReadDecimal(text);
     if (!d || d->has_fraction() || (text.find_first_of(".,") != std::string_view::npos)) {
-        problems.push_back("Ładunek musi być liczbą całkowitą ładunków elementarnych.");
+        problems.push_back(Tr("Ładunek musi być liczbą całkowitą ładunków elementarnych."));
         return std::nullopt;
     }
     const std::int64_t q = d->negative ? -d->whole : d->whole;
     if (d->too_long || q < kLowestCharge || q > kHighestCharge) {
-        problems.push_back("Ładunek musi leżeć między -5 a 5.");
+        problems.push_back(Tr("Ładunek musi leżeć między -5 a 5."));
         return std::nullopt;
     }
     if (q == 0) {
-        problems.push_back("Ładunek nie może być zerem.");
+        problems.push_back(Tr("Ładunek nie może być zerem."));
         return std::nullopt;
     }
     return static_cast<int>(q);
@@ -146,7 +149,9 @@ std::string GridText(int pixel, bool vertical) {
     text += std::to_string(magnitude / 100);
     const int rest = magnitude % 100;
     if (rest != 0) {
-        text += ',';
+        // TRANSLATORS: the decimal separator the placing dialog writes a point with (both a
+        // point and a comma are read).
+        text += Tr(",");
         text += static_cast<char>('0' + rest / 10);
         if (rest % 10 != 0) text += static_cast<char>('0' + rest % 10);
     }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/i18n.h"
+
 namespace {
 
 constexpr int kSignificantDigits = 4;
@@ -74,8 +76,9 @@ std::string GridFigure(float units) {
 }
 
 std::string PlaceText(const StatusPoint& p) {
-    return "x=" + GridFigure(GridUnitsX(p.x)) + " y=" + GridFigure(GridUnitsY(p.y)) + " (" +
-           std::to_string(p.x) + ", " + std::to_string(p.y) + " px)";
+    // TRANSLATORS: the pointer's point in the status line: x and y in grid cells, then pixels.
+    return Fill(Tr("x=%1 y=%2 (%3, %4 px)"), GridFigure(GridUnitsX(p.x)),
+                GridFigure(GridUnitsY(p.y)), p.x, p.y);
 }
 
 }  // namespace
@@ -87,11 +90,13 @@ std::string PointerText(const StatusPoint& pointer) {
 }
 
 std::string ReferenceText(const StatusPoint& reference, const StatusPoint* pointer) {
-    if (pointer == nullptr) return "odniesienie: " + PlaceText(reference);
+    // TRANSLATORS: where the reference point (of a voltmeter and a tape) lies.
+    if (pointer == nullptr) return Fill(Tr("odniesienie: %1"), PlaceText(reference));
     const StatusSpan span = SpanBetween(reference, *pointer);
-    return "do odniesienia: " + StatusFigure(span.grid_units) + " (" +
-           StatusFigure(span.pixels) + " px)  \xCE\x94V=" +
-           StatusFigure(span.potential_difference);
+    // TRANSLATORS: the distance from the reference point in grid cells and in pixels, and the
+    // potential difference V(pointer) - V(reference).
+    return Fill(Tr("do odniesienia: %1 (%2 px)  \xCE\x94V=%3"), StatusFigure(span.grid_units),
+                StatusFigure(span.pixels), StatusFigure(span.potential_difference));
 }
 
 float MapLowPotential(const MapScale& scale) {
@@ -102,6 +107,7 @@ float MapHighPotential(const MapScale& scale) {
 }
 
 std::string MapScaleText(const MapScale& scale) {
-    return "mapa: czarny " + StatusFigure(MapLowPotential(scale)) + ", magenta " +
-           StatusFigure(MapHighPotential(scale));
+    // TRANSLATORS: the potentials the map's black (lowest) and magenta (highest) stand for.
+    return Fill(Tr("mapa: czarny %1, magenta %2"), StatusFigure(MapLowPotential(scale)),
+                StatusFigure(MapHighPotential(scale)));
 }

@@ -11,10 +11,11 @@
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
-// The panel pictures by index: readout labels 0..6, tool pictures 7..10, busy pictures 11, 12.
+// The panel pictures by index: readout labels 0..6, tool pictures 7..10, busy pictures 11, 12,
+// the move tool's picture 13.
 const char* const kPictureFiles[PICTURE_COUNT] = {
     "g001.gif", "g002.gif", "g003.gif", "g004.gif", "g005.gif", "g006.gif", "g007.gif",
-    "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif",
+    "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif", "g014.gif",
 };
 
 namespace {

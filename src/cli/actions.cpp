@@ -40,6 +40,13 @@ Result<> ParsePointCharge(std::string_view text, ActionArguments& out) {
         "", Fill(TrEn("expects X,Y,Q, three integers from -32768 to 32767, not %1"), Quoted(text))};
 }
 
+Result<> ParseTwoPoints(std::string_view text, ActionArguments& out) {
+    if (ParseWords(text, 4, out.numbers)) return {};
+    return Failure{"", Fill(TrEn("expects X0,Y0,X1,Y1, four integers from -32768 to 32767, "
+                                 "not %1"),
+                            Quoted(text))};
+}
+
 // A file name keeps the meaning it has in the folder the command was given in.
 Result<> ParseFile(std::string_view text, ActionArguments& out) {
     std::error_code error;
@@ -114,6 +121,20 @@ bool PlayFieldLine(ActionTarget& target, const ActionArguments& a) {
     return target.click_canvas(a.numbers[0], a.numbers[1]);
 }
 
+// The move tool, then its press on the charge at the first point, a move and the release at
+// the second.
+bool PlayDrag(ActionTarget& target, const ActionArguments& a) {
+    target.choose_menu_command(CM_MOVETOOL);
+    return target.drag_canvas(a.numbers[0], a.numbers[1], a.numbers[2], a.numbers[3]);
+}
+
+// The scene's steps played after those of the actions before it, as if its actions stood
+// there; a line that cannot be read ends the run with its message.
+bool PlayScene(ActionTarget& target, const ActionArguments& a) {
+    target.window().SceneFileLoad(a.path, false);
+    return true;
+}
+
 template <int Command>
 bool PlayCommand(ActionTarget& target, const ActionArguments&) {
     target.choose_menu_command(Command);
@@ -134,6 +155,12 @@ const std::vector<ActionEntry>& Actions() {
          nullptr, PlayCommand<CM_AUTOELINES>},
         {"--map", nullptr, TrEnNoop("paint the potential map over the whole canvas"), nullptr,
          PlayCommand<CM_AUTOVLINES>},
+        {"--field-arrows", nullptr,
+         TrEnNoop("draw arrows of the field every 25 pixels, darker where it is stronger"),
+         nullptr, PlayCommand<CM_FIELDARROWS>},
+        {"--single-field-lines", nullptr,
+         TrEnNoop("draw the field lines from charge to charge, each line once"), nullptr,
+         PlayCommand<CM_SINGLEFIELDLINES>},
         {"--clear-lines", nullptr, TrEnNoop("remove every drawn line, keep the charges"), nullptr,
          PlayCommand<CM_CLEAR>},
         {"--remove-last", nullptr, TrEnNoop("remove the charge placed last"), nullptr,
@@ -157,6 +184,13 @@ const std::vector<ActionEntry>& Actions() {
          ParseFile, PlayFileCommand<CM_FILELOAD>},
         {"--save", "FILE.ped", TrEnNoop("save the charges placed so far to a charge file"), ParseFile,
          PlayFileCommand<CM_FILESAVE>},
+        {"--drag", "X0,Y0,X1,Y1",
+         TrEnNoop("take the charge at (X0, Y0) with the move tool and let it go at (X1, Y1)"),
+         ParseTwoPoints, PlayDrag},
+        {"--scene", "FILE.pxs", TrEnNoop("play the steps of a scene file after those before it"),
+         ParseFile, PlayScene},
+        {"--save-scene", "FILE.pxs", TrEnNoop("save every step so far as a scene file"), ParseFile,
+         PlayFileCommand<CM_SCENESAVE>},
     };
     return table;
 }

@@ -41,6 +41,9 @@ public:
     // The right button pressed at the client point over canvas point (x, y), queued, and let go
     // outside the window, where the program does not hear it; false as for click_canvas.
     virtual bool right_press_canvas(int x, int y) = 0;
+    // The left button pressed at the client point over canvas point (x0, y0), the pointer
+    // moved to the one over (x1, y1) and the button let go there, queued; false as above.
+    virtual bool drag_canvas(int x0, int y0, int x1, int y1) = 0;
     // A line for standard output, written once the pictures are.
     virtual void print(const std::string& line) = 0;
     // The full path that the program's next file dialog is answered with.

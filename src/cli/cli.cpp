@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +26,24 @@
 #include "cli/shown.h"
 #include "png/png_file.h"
 #include "resources/resources.h"
+#include "vector/svg_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+PdfEncoder pdf_encoder = nullptr;
+
+// What a canvas output's name asks for, by its extension in any case; anything else is PNG.
+enum class CanvasFormat { kPng, kSvg, kPdf };
+
+CanvasFormat FormatOf(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".svg") return CanvasFormat::kSvg;
+    if (extension == ".pdf") return CanvasFormat::kPdf;
+    return CanvasFormat::kPng;
+}
 
 using poltrax::Result;
 
@@ -67,11 +82,14 @@ void PrintUsage(std::FILE* to) {
         TrEn("\n"
         "Outputs (at least one unless the run prints; - as FILE is standard output):\n"
         "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
+        "  -o FILE.svg            the canvas as an SVG picture: the grid, lines, charges and\n"
+        "                         arrows as shapes, a potential map as an embedded PNG\n"
+        "  -o FILE.pdf            the canvas as a one-page PDF, drawn as the SVG is\n"
         "  --window FILE.png      the 632 x 434 client area of the 640 x 480 window, as the\n"
         "                         user sees it below the menu bar: panel, readouts, tool\n"
         "                         picture, view and scroll bars\n"
         "\n"
-        "The panel pictures g001.gif .. g013.gif are read from the working folder or, when\n"
+        "The panel pictures g001.gif .. g014.gif are read from the working folder or, when\n"
         "they are not there, from beside the program or the folder it was installed with;\n"
         "with --window, a picture read nowhere is named on standard error.\n"
         "--probe lets the right button go outside the window, as a user may: the readouts\n"
@@ -102,9 +120,12 @@ std::string Said(const poltrax::Failure& failure) {
 struct PictureFormat {
     const char* extension;  // with its dot
     const char* name;
+    bool canvas_only;       // the canvas's figures; the window's picture is pixels only
 };
 constexpr PictureFormat kPictureFormats[] = {
-    {".png", "PNG"},
+    {".png", "PNG", false},
+    {".svg", "SVG", true},
+    {".pdf", "PDF", true},
 };
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
@@ -125,6 +146,7 @@ std::optional<std::string> PictureNameRefused(const char* option, const OutputTa
         return std::nullopt;
     std::string formats, extensions;
     for (const PictureFormat& format : kPictureFormats) {
+        if (format.canvas_only && std::string_view(option) != "-o") continue;
         if (EndsWithIgnoringCase(target.given, format.extension)) return std::nullopt;
         formats += (formats.empty() ? "" : TrEn(" or ")) + std::string(format.name);
         extensions += (extensions.empty() ? "" : TrEn(" or ")) + std::string(format.extension);
@@ -174,6 +196,8 @@ std::optional<std::string> ParseRender(int argc, char** argv, int first, RenderR
 
 }  // namespace
 
+void SetPdfEncoder(PdfEncoder encoder) { pdf_encoder = encoder; }
+
 int RunCommandLine(int argc, char** argv) {
     if (argc < 2) return Refuse(TrEn("no arguments (see --help)"));
     std::string_view first = argv[1];
@@ -197,6 +221,11 @@ int RunCommandLine(int argc, char** argv) {
 
     RenderRequest request;
     if (auto reason = ParseRender(argc, argv, 2, request)) return Refuse(*reason);
+    const CanvasFormat canvas_format =
+        request.canvas_path == "-" ? CanvasFormat::kPng : FormatOf(request.canvas_path);
+    if (canvas_format == CanvasFormat::kPdf && pdf_encoder == nullptr)
+        return Refuse(Fill(TrEn("cannot write %1: this build of poltrax writes no PDF"),
+                           Shown(request.canvas_path)));
     // The names are checked before the run, against the folder the program was started in.
     OutputTarget canvas_target, window_target;
     for (auto [option, path, target] :
@@ -217,13 +246,14 @@ int RunCommandLine(int argc, char** argv) {
     // put in place with the pictures once every action has run.
     std::vector<std::pair<std::string, OutputTarget>> saves;
     for (const PlannedAction& step : request.steps) {
-        if (std::string_view(step.action->option) != "--save") continue;
+        const std::string_view saving = step.action->option;
+        if (saving != "--save" && saving != "--save-scene") continue;
         Result<OutputTarget> target = ResolveOutput(step.arguments.path);
         if (!target) return Refuse(Said(target.failure()));
         for (auto [option, picture] : {std::pair("-o", &canvas_target),
                                        std::pair("--window", &window_target)})
             if (!picture->given.empty() && SameOutput(*picture, *target))
-                return Refuse(Fill(TrEn("%1 and %2 name the same file %3"), option, "--save",
+                return Refuse(Fill(TrEn("%1 and %2 name the same file %3"), option, saving,
                                    Shown(step.arguments.path)));
         saves.emplace_back(step.arguments.path, std::move(*target));
     }
@@ -253,7 +283,14 @@ int RunCommandLine(int argc, char** argv) {
          {std::tuple(&request.canvas_path, &canvas_target, &host.canvas()),
           std::tuple(&request.window_path, &window_target, &host.client())}) {
         if (path->empty()) continue;
-        Result<std::string> bytes = EncodePng(*picture);
+        const CanvasFormat format = path == &request.canvas_path ? canvas_format
+                                                                 : CanvasFormat::kPng;
+        Result<std::string> bytes = std::string();
+        switch (format) {
+            case CanvasFormat::kPng: bytes = EncodePng(*picture); break;
+            case CanvasFormat::kSvg: bytes = EncodeSvg(host.canvas_figures()); break;
+            case CanvasFormat::kPdf: bytes = pdf_encoder(host.canvas_figures()); break;
+        }
         if (!bytes)
             return Refuse(Fill(TrEn("cannot write %1: %2"), Shown(*path),
                                TrEn(bytes.failure().reason.c_str())));

@@ -9,3 +9,15 @@
 // command line, an action the program refused, or an output that could not be written.
 
 int RunCommandLine(int argc, char** argv);
+
+#include <string>
+
+#include "base/failure.h"
+
+struct VectorPicture;
+
+// How the command line writes a canvas as a PDF file (-o FILE.pdf): the bytes of a one-page
+// PDF of the picture. Without one, as in a build without the desktop's drawing library, a PDF
+// is refused before anything runs.
+using PdfEncoder = poltrax::Result<std::string> (*)(const VectorPicture& picture);
+void SetPdfEncoder(PdfEncoder encoder);

@@ -6,6 +6,7 @@
 
 #include "app/mainwnd.h"
 #include "base/i18n.h"
+#include "files/file_messages.h"
 #include "platform/host/scroll_bar_picture.h"
 
 namespace {
@@ -43,6 +44,7 @@ bool RenderHost::wait_for_input() {
     if (failure_.empty()) {
         const TMainWnd& w = window();
         canvas_ = *w.MemBitmap;
+        GdiRecordedPicture(w.MemDC, &canvas_figures_);
         if (const BitmapObject* shown = surface()) {
             // What a user sees of the client area: the program's surface with the bars over it.
             client_ = *shown;
@@ -65,7 +67,12 @@ void RenderHost::close_window() {
 int RenderHost::message_box(const std::string& text, const std::string&, UINT style) {
     if (closing_) return IDYES;  // "do you want to end?", asked because this host closes
     // Any other box is the program refusing what an action asked: the run stops with its text.
-    fail(OneLine(text));
+    // There is no screen: what the window says of the charges on it is said of those placed.
+    std::string told = text;
+    const std::string screen = ScreenUnchanged();
+    if (const std::size_t at = told.find(screen); at != std::string::npos)
+        told.replace(at, screen.size(), PlacedUnchanged());
+    fail(OneLine(told));
     if ((style & 0x000F) == MB_YESNO) return IDNO;
     if ((style & 0x000F) == MB_OKCANCEL) return IDCANCEL;
     return IDOK;
@@ -148,6 +155,17 @@ bool RenderHost::click_canvas(int x, int y) {
         x, y, TrEn("canvas point (%1, %2) lies too far from the view for a click to reach it"));
     if (!pointer_) return false;
     click(pointer_->x, pointer_->y);
+    return true;
+}
+
+bool RenderHost::drag_canvas(int x0, int y0, int x1, int y1) {
+    const std::optional<POINT> from = client_point(x0, y0, "the drag");
+    if (!from) return false;
+    pointer_ = client_point(x1, y1, "the drag");
+    if (!pointer_) return false;
+    mouse(WM_LBUTTONDOWN, from->x, from->y);
+    move_mouse(pointer_->x, pointer_->y);
+    mouse(WM_LBUTTONUP, pointer_->x, pointer_->y);
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     bool finished() const { return finished_; }
     const BitmapObject& canvas() const { return canvas_; }
     const BitmapObject& client() const { return client_; }
+    // The canvas as the figures that drew it.
+    const VectorPicture& canvas_figures() const { return canvas_figures_; }
     // The lines the actions asked to print, in order.
     const std::vector<std::string>& printed() const { return printed_; }
 
@@ -55,6 +57,7 @@ private:
     bool move_canvas(int x, int y) override;
     bool click_pointer() override;
     bool right_press_canvas(int x, int y) override;
+    bool drag_canvas(int x0, int y0, int x1, int y1) override;
     void print(const std::string& line) override { printed_.push_back(line); }
     void choose_file(const std::string& path) override;
     void fail(const std::string& reason) override;
@@ -73,6 +76,7 @@ private:
     bool finished_ = false;
     bool closing_ = false;
     BitmapObject canvas_;
+    VectorPicture canvas_figures_;
     BitmapObject client_;
     std::vector<std::string> printed_;
     std::optional<POINT> pointer_;  // where the last mouse action left the pointer

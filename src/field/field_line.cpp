@@ -10,7 +10,10 @@ std::int32_t FieldLinesAroundCharge(std::int16_t q) {
 FieldLineStart FieldLineStartAround(std::int16_t cx, std::int16_t cy, std::int32_t j,
                                     std::int32_t n) {
     constexpr float pi = 3.1415927f;
-    const float theta = static_cast<float>(static_cast<double>(j) * pi * 2.0 / n);
+    return FieldLineStartAt(cx, cy, static_cast<float>(static_cast<double>(j) * pi * 2.0 / n));
+}
+
+FieldLineStart FieldLineStartAt(std::int16_t cx, std::int16_t cy, float theta) {
     const float along_x = static_cast<float>(FIELD_LINE_START_RADIUS * std::cos(static_cast<double>(theta)));
     const float along_y = static_cast<float>(FIELD_LINE_START_RADIUS * std::sin(static_cast<double>(theta)));
     FieldLineStart start;

@@ -137,6 +137,10 @@ struct FieldLineStart {
     float y = 0.0f;
 };
 
+// The start at the angle theta (single precision) on the circle of radius 30 about the charge at
+// (cx, cy): (cx + 30 cos theta, cy + 30 sin theta), each product and sum single precision.
+FieldLineStart FieldLineStartAt(std::int16_t cx, std::int16_t cy, float theta);
+
 // Start j of the n lines around the charge at (cx, cy), in canvas coordinates: at the angle
 // theta = j 2 pi / n (pi = 3.1415927 in single precision) on the circle of radius 30, theta = 0
 // in the +x direction and growing towards +y (clockwise on the screen). n must be positive.

@@ -11,6 +11,9 @@
 #include "field/potential_lanes.h"
 #include "field/potential_map.h"
 
+// MapLevels, eight samples at a time where the processor has the vectors for it.
+void MapLevelsLanes(const float* samples, int count, const MapScale& scale, std::uint8_t* levels);
+
 // The samples of every column, column after column: samples[column * MAP_SAMPLES + j] is the
 // potential at (MAP_STEP column, MAP_STEP j). column_done(column) is called on the calling
 // thread in column order, as soon as that column and all before it are there.
@@ -48,8 +51,8 @@ MapScale MakePotentialMapLanes(const ladunek* table, int count, RangeDone&& rang
     poltrax::WorkerPool::Shared().RunInOrder(
         MAP_SAMPLES,
         [&](int column) {
-            MapLevels(samples.data() + column * MAP_SAMPLES, MAP_SAMPLES, scale,
-                      levels.data() + column * MAP_SAMPLES);
+            MapLevelsLanes(samples.data() + column * MAP_SAMPLES, MAP_SAMPLES, scale,
+                           levels.data() + column * MAP_SAMPLES);
         },
         [&](int column) {
             levels_done(column * MAP_STEP,

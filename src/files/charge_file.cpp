@@ -3,12 +3,26 @@
 #include <charconv>
 #include <istream>
 #include <limits>
+#include <string_view>
 #include <ostream>
 
 namespace {
 
-// How much of an unexpected word a message quotes.
+// How much of an unexpected word a message quotes, and what ends a quote cut short.
 constexpr std::size_t kQuotedLength = 20;
+constexpr std::string_view kCut = "\u2026";  // …
+
+// Marks found as cut short: a character of several bytes split by the cut goes whole.
+void MarkCut(std::string& found) {
+    for (std::size_t back = 1; back <= 3 && back <= found.size(); ++back) {
+        const unsigned char c = static_cast<unsigned char>(found[found.size() - back]);
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (length > back) found.resize(found.size() - back);
+        break;
+    }
+    found += kCut;
+}
 
 class Reader {
 public:
@@ -40,12 +54,15 @@ public:
         // Held at a value beyond every 16-bit one, so that no run of digits can overflow.
         constexpr long kBeyond = 1L << 20;
         long magnitude = 0;
+        bool cut = false;
         while (c != EOF && IsDigit(c)) {
             if (found.size() < kQuotedLength) found.push_back(static_cast<char>(c));
+            else cut = true;
             Take();
             if (magnitude < kBeyond) magnitude = magnitude * 10 + (c - '0');
             c = in_.peek();
         }
+        if (cut) MarkCut(found);
         if (in_.bad()) return Got::Failed;
         value = negative ? -magnitude : magnitude;
         if (value < std::numeric_limits<std::int16_t>::min() ||
@@ -74,12 +91,27 @@ private:
         return c;
     }
 
+public:
+    // A UTF-8 byte-order mark at the very start, as some editors write, is skipped. Bytes that
+    // begin like one and then differ start the first word, in partial.
+    void SkipByteOrderMark(std::string& partial) {
+        static constexpr unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
+        for (unsigned char byte : kMark) {
+            if (in_.peek() != byte) return;
+            partial.push_back(static_cast<char>(Take()));
+        }
+        partial.clear();
+    }
+
     // The word that stands where a number should: up to the next white space, cut short.
     void QuoteWord(std::string& found) {
-        for (int c = in_.peek(); c != EOF && !IsSpace(c) && found.size() < kQuotedLength;
-             c = in_.peek())
+        int c = in_.peek();
+        for (; c != EOF && !IsSpace(c) && found.size() < kQuotedLength; c = in_.peek())
             found.push_back(static_cast<char>(Take()));
+        if (c != EOF && !IsSpace(c)) MarkCut(found);
     }
+
+private:
 
     std::istream& in_;
     int line_ = 1;
@@ -105,8 +137,19 @@ void WriteNumber(std::ostream& out, int value) {
 
 ChargeFileContents ReadChargeFile(std::istream& in, std::size_t capacity) {
     ChargeFileContents contents;
+    contents.capacity = capacity;
     Reader reader(in);
     long count = 0;
+    std::string partial;
+    reader.SkipByteOrderMark(partial);
+    if (!partial.empty()) {
+        // Not a mark after all: those bytes begin a word that is no count.
+        contents.found = partial;
+        reader.QuoteWord(contents.found);
+        contents.status = ChargeFileStatus::NoCount;
+        contents.line = reader.line();
+        return contents;
+    }
     switch (reader.Number(count, contents.found)) {
         case Reader::Got::Number: break;
         case Reader::Got::End: contents.status = ChargeFileStatus::Empty; return contents;

@@ -11,7 +11,9 @@
 // before every number; anything after the count on its line and after a charge's third number
 // on its line, however long; anything after the N-th charge. A CR before a line feed is part of
 // the line end. A number is an optional sign and decimal digits; it ends at the first other
-// character, and it must fit 16 bits signed, as the charge record does.
+// character, and it must fit 16 bits signed, as the charge record does. The format has no
+// byte-order mark, but some editors put the UTF-8 one at the start of every text file they
+// save: the reader skips it there.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,7 @@ struct ChargeFileContents {
     std::vector<ChargePosition> charges;  // the charges read, in file order
     int line = 0;                         // where the reading stopped on a fault, 1 the first
     std::string found;                    // the text found there instead of a number (cut short)
+    std::size_t capacity = 0;             // the most charges the table takes
 };
 
 // True when the file gave no count, so that nothing read from it may replace the table.

@@ -9,10 +9,10 @@
 namespace {
 
 // Said after a failure that left the charges as they were.
-std::string Unchanged() { return Tr("\nUkład ładunków na ekranie pozostał bez zmian."); }
+std::string Unchanged() { return ScreenUnchanged(); }
 
-// Text from a file, fit to be shown: control characters and bytes that are not UTF-8 become
-// question marks.
+// Text from a file, fit to be shown: control characters and bytes that are not UTF-8 are
+// written as \xNN, so that the message says exactly which bytes stand there.
 std::string Printable(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -26,7 +26,10 @@ std::string Printable(const std::string& text) {
         for (std::size_t k = 1; valid && k < length; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) >> 6) == 2;
         if (!valid || c < 0x20 || c == 0x7F) {
-            out.push_back('?');
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
             ++i;
             continue;
         }
@@ -39,6 +42,11 @@ std::string Printable(const std::string& text) {
 bool LooksNumeric(const std::string& word) {
     std::size_t i = (!word.empty() && (word[0] == '-' || word[0] == '+')) ? 1 : 0;
     return i < word.size() && word[i] >= '0' && word[i] <= '9';
+}
+
+// The count is a number, but beyond every count a charge file can hold.
+bool CountBeyondTheTable(const ChargeFileContents& c) {
+    return c.status == ChargeFileStatus::NoCount && LooksNumeric(c.found);
 }
 
 // What stands at the fault: a word that is not a number, or a number too large.
@@ -72,6 +80,17 @@ std::string LoadReport(const ChargeFileContents& c, const std::string& name) {
         case ChargeFileStatus::Empty:
             return Fill(Tr("Zbiór %1 jest pusty: nie podaje liczby ładunków."), file) + Unchanged();
         case ChargeFileStatus::NoCount:
+            if (CountBeyondTheTable(c)) {
+                if (c.found[0] == '-')
+                    return Fill(Tr("Liczba ładunków w zbiorze %1 jest ujemna (%2): nie wczytano "
+                                   "żadnego ładunku."),
+                                file, Printable(c.found)) +
+                           Unchanged();
+                return Fill(Tr("Liczba ładunków w zbiorze %1 wynosi %2, a tablica ładunków "
+                               "mieści najwyżej %3 ładunków: nie wczytano żadnego ładunku."),
+                            file, Printable(c.found), c.capacity) +
+                       Unchanged();
+            }
             return Fill(Tr("Nie można odczytać liczby ładunków ze zbioru %1: %2."), file, Fault(c)) +
                    Unchanged();
         case ChargeFileStatus::ReadError:
@@ -102,6 +121,10 @@ std::string OpenFailure(const std::string& name, int error) {
     return Fill(Tr("Nie można otworzyć zbioru %1: %2."), Printable(name), SystemErrorText(error)) +
            Unchanged();
 }
+
+std::string ScreenUnchanged() { return Tr("\nUkład ładunków na ekranie pozostał bez zmian."); }
+
+std::string PlacedUnchanged() { return Tr("\nŁadunki umieszczone dotąd pozostały bez zmian."); }
 
 std::string TooLargeFailure(const std::string& name, std::size_t limit) {
     return Fill(Tr("Zbiór %1 jest większy niż %2 MB: to nie jest zbiór położeń ładunków."),

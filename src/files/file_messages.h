@@ -13,6 +13,11 @@
 const char* FileErrorCaption();
 const char* FileWarningCaption();
 
+// The last line of a message about a file that replaced nothing, as the window says it, and as
+// the command line (which has no screen) says it instead.
+std::string ScreenUnchanged();
+std::string PlacedUnchanged();
+
 // Why the file could not be read, or how much of it was: empty when every charge was read.
 std::string LoadReport(const ChargeFileContents& contents, const std::string& name);
 

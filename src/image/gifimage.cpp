@@ -105,96 +105,107 @@ bool GIFImage::prepare() {
 }
 
 int GIFImage::decode(std::istream& in) {
-    unsigned char table[3 * 256] = {};  // the active colour table, red, green, blue per entry
-    bool have_table = false;
+    ColourTable table;
+    std::uint16_t dib_bits = 0;
+    if (!read_screen(in, table) || !skip_to_image(in) || !read_descriptor(in, table) ||
+        !read_data(in, table, dib_bits) || !pack_bitmap(table, dib_bits))
+        return 0;
+    free_work();
+    return 1;
+}
 
-    if (!read_exact(in, header, sizeof header)) return 0;
-    if (header[0] != 'G' || header[1] != 'I' || header[2] != 'F' || header[3] != '8') return 0;
+bool GIFImage::read_colour_table(std::istream& in, unsigned char flags, ColourTable& table) {
+    bits = static_cast<std::uint16_t>((flags & 7) + 1);
+    colors = static_cast<std::uint16_t>(1u << bits);
+    color_mask = static_cast<std::uint16_t>(colors - 1);
+    std::memset(table.rgb, 0, sizeof table.rgb);
+    if (!read_exact(in, table.rgb, 3u * colors)) return false;
+    table.given = true;
+    return true;
+}
 
-    if (!read_exact(in, screen, sizeof screen)) return 0;
-    if (screen[4] & 0x80) {
-        bits = static_cast<std::uint16_t>((screen[4] & 7) + 1);
-        colors = static_cast<std::uint16_t>(1u << bits);
-        color_mask = static_cast<std::uint16_t>(colors - 1);
-        if (!read_exact(in, table, 3u * colors)) return 0;
-        have_table = true;
-    }
+bool GIFImage::read_screen(std::istream& in, ColourTable& table) {
+    if (!read_exact(in, header, sizeof header)) return false;
+    if (header[0] != 'G' || header[1] != 'I' || header[2] != 'F' || header[3] != '8') return false;
+    if (!read_exact(in, screen, sizeof screen)) return false;
+    if (screen[4] & 0x80) return read_colour_table(in, screen[4], table);
+    return true;
+}
 
+bool GIFImage::skip_to_image(std::istream& in) {
     // Blocks up to the first image; a file that ends or reaches its trailer first has none.
-    bool found_image = false;
-    while (!found_image) {
+    for (;;) {
         const int block = in.get();
-        if (block == std::char_traits<char>::eof() || block == 0x3B) return 0;
-        if (block == 0x2C) {
-            found_image = true;
-        } else if (block == 0x21) {
-            if (in.get() == std::char_traits<char>::eof()) return 0;  // the label
+        if (block == std::char_traits<char>::eof() || block == 0x3B) return false;
+        if (block == 0x2C) return true;
+        if (block == 0x21) {
+            if (in.get() == std::char_traits<char>::eof()) return false;  // the label
             for (;;) {
                 const int size = in.get();
-                if (size == std::char_traits<char>::eof()) return 0;
+                if (size == std::char_traits<char>::eof()) return false;
                 if (size == 0) break;
                 in.ignore(size);
-                if (in.gcount() != size) return 0;
+                if (in.gcount() != size) return false;
             }
         }
     }
+}
 
-    if (!read_exact(in, descriptor, sizeof descriptor)) return 0;
+bool GIFImage::read_descriptor(std::istream& in, ColourTable& table) {
+    if (!read_exact(in, descriptor, sizeof descriptor)) return false;
     const unsigned char flags = descriptor[8];
     if (flags & 0x40) interlaced = 1;
-    const std::uint32_t width = image_width();
-    const std::uint32_t height = image_height();
-    const std::uint32_t count = width * height;
-    if (count == 0 || count > kMaxPixels) return 0;
+    const std::uint32_t count = static_cast<std::uint32_t>(image_width()) * image_height();
+    if (count == 0 || count > kMaxPixels) return false;
     pixels = static_cast<unsigned char*>(std::calloc(count, 1));
-    if (pixels == nullptr) return 0;
+    if (pixels == nullptr) return false;
+    if (flags & 0x80) return read_colour_table(in, flags, table);
+    return true;
+}
 
-    if (flags & 0x80) {
-        bits = static_cast<std::uint16_t>((flags & 7) + 1);
-        colors = static_cast<std::uint16_t>(1u << bits);
-        color_mask = static_cast<std::uint16_t>(colors - 1);
-        std::memset(table, 0, sizeof table);
-        if (!read_exact(in, table, 3u * colors)) return 0;
-        have_table = true;
-    }
-
+bool GIFImage::read_data(std::istream& in, ColourTable& table, std::uint16_t& dib_bits) {
     const int size_byte = in.get();
-    if (size_byte == std::char_traits<char>::eof()) return 0;
+    if (size_byte == std::char_traits<char>::eof()) return false;
     min_code_size = static_cast<std::uint16_t>(size_byte);
-    if (min_code_size < 2 || min_code_size > 8) return 0;
+    if (min_code_size < 2 || min_code_size > 8) return false;
 
-    if (!have_table) {
+    if (!table.given) {
         // No table in the file: a grey ramp over every value a pixel code can hold.
         bits = min_code_size;
         colors = static_cast<std::uint16_t>(1u << bits);
         color_mask = static_cast<std::uint16_t>(colors - 1);
         for (std::uint32_t i = 0; i < colors; ++i) {
             const auto grey = static_cast<unsigned char>(i * 255u / (colors - 1u));
-            table[3 * i] = table[3 * i + 1] = table[3 * i + 2] = grey;
+            table.rgb[3 * i] = table.rgb[3 * i + 1] = table.rgb[3 * i + 2] = grey;
         }
     }
 
-    const std::uint16_t dib_bits = dib_bits_for(bits);
-    const std::uint32_t dib_colors = 1u << dib_bits;
+    dib_bits = dib_bits_for(bits);
     // The row length has to fit the block's 16-bit row size.
-    if (width * dib_bits + 7 >= 65536u) return 0;
+    if (static_cast<std::uint32_t>(image_width()) * dib_bits + 7 >= 65536u) return false;
 
     clear_code = static_cast<std::uint16_t>(1u << min_code_size);
     end_code = static_cast<std::uint16_t>(clear_code + 1);
     restart_codes();
 
     process_gif(in, pixels);
+    return true;
+}
 
+bool GIFImage::pack_bitmap(const ColourTable& table, std::uint16_t dib_bits) {
+    const std::uint32_t width = image_width();
+    const std::uint32_t height = image_height();
+    const std::uint32_t dib_colors = 1u << dib_bits;
     const std::uint32_t row_bytes = (width * dib_bits + 7) / 8;
     const std::uint32_t row_size = (row_bytes + 3) & ~3u;
     const std::uint32_t rows_offset = 40 + 4 * dib_colors;
     const std::uint32_t total = row_size * height + rows_offset;
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, total);
-    if (handle == 0) return 0;
+    if (handle == 0) return false;
     auto* dib = static_cast<BYTE*>(GlobalLock(handle));
     if (dib == nullptr) {
         GlobalFree(handle);
-        return 0;
+        return false;
     }
     data->dib = dib;
     data->row_size = static_cast<std::uint16_t>(row_size);
@@ -210,9 +221,9 @@ int GIFImage::decode(std::istream& in) {
 
     for (std::uint32_t i = 0; i < colors; ++i) {
         BYTE* quad = dib + 40 + 4 * i;
-        quad[0] = table[3 * i + 2];
-        quad[1] = table[3 * i + 1];
-        quad[2] = table[3 * i];
+        quad[0] = table.rgb[3 * i + 2];
+        quad[1] = table.rgb[3 * i + 1];
+        quad[2] = table.rgb[3 * i];
         quad[3] = 0;
     }
 
@@ -231,9 +242,7 @@ int GIFImage::decode(std::istream& in) {
             target[x / per_byte] |= static_cast<BYTE>((source[x] & value_mask) << shift);
         }
     }
-
-    free_work();
-    return 1;
+    return true;
 }
 
 void GIFImage::process_gif(std::istream& in, unsigned char* pixel_buffer) {

@@ -58,8 +58,27 @@ public:
     static constexpr int kTableSize = 4096;
 
 private:
+    // The active colour table while a file is read: red, green, blue per entry.
+    struct ColourTable {
+        unsigned char rgb[3 * 256] = {};
+        bool given = false;  // the file gave one; without, the data stage makes a grey ramp
+    };
+
     bool prepare();
+    // The stages of a read, each false when the file ends or is refused there.
     int decode(std::istream& in);
+    // The signature and the logical screen with its global colour table.
+    bool read_screen(std::istream& in, ColourTable& table);
+    // Past the extension blocks to the first image separator.
+    bool skip_to_image(std::istream& in);
+    // The image descriptor, the pixel buffer for it and its local colour table.
+    bool read_descriptor(std::istream& in, ColourTable& table);
+    // The minimum code size and the LZW data into the pixels; gives the DIB's bits per pixel.
+    bool read_data(std::istream& in, ColourTable& table, std::uint16_t& dib_bits);
+    // The pixels and the colour table packed into the DIB.
+    bool pack_bitmap(const ColourTable& table, std::uint16_t dib_bits);
+    // A colour table of the size the flags byte gives, made the active one.
+    bool read_colour_table(std::istream& in, unsigned char flags, ColourTable& table);
     // The code width and the next free entry as they are after a clear code.
     void restart_codes();
     void free_work();

@@ -3,7 +3,7 @@
 HINSTANCE ProgramInstance() {
     static const ModuleResources module{
         {&QCursorResource, &VCursorResource, &ECursorResource, &LCursorResource,
-         &DigCursorResource},
+         &DigCursorResource, &HandCursorResource},
         {&ProgramIconResource},
         {&MainMenuResource()},
     };

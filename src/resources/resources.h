@@ -1,5 +1,5 @@
 #pragma once
-// The program's own resources, compiled in: the menu "MainMenu", the cursors 100 to 104 and
+// The program's own resources, compiled in: the menu "MainMenu", the cursors 100 to 105 and
 // the icon "ProgramIcon". ProgramInstance is the instance handle through which LoadMenu,
 // LoadCursor and LoadIcon find them.
 
@@ -15,4 +15,5 @@ extern const CursorResource VCursorResource;    // 101
 extern const CursorResource ECursorResource;    // 102
 extern const CursorResource LCursorResource;    // 103
 extern const CursorResource DigCursorResource;  // 104
+extern const CursorResource HandCursorResource; // 105
 extern const IconResource ProgramIconResource;

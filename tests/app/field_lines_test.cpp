@@ -2,8 +2,8 @@
 // with what reaches the screen while the automatic picture is made.
 
 
-#include "../support/charge.h"
-#include "../support/red_gif.h"
+#include "support/charge.h"
+#include "support/red_gif.h"
 #include "app/cursors.h"
 #include "field/field_line.h"
 #include "field/potential.h"

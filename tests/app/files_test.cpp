@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../support/file_contents.h"
+#include "support/file_contents.h"
 #include "fixture.h"
 
 namespace {
@@ -101,6 +101,9 @@ TEST_F(FilesTest, TheDialogsOfferChargeFilesFirstAndStartInTheCurrentFolder) {
     // Saving a new layout needs the name of a file that is not there yet.
     EXPECT_TRUE(host.file_dialogs()[1].save);
     EXPECT_FALSE(host.file_dialogs()[1].file_must_exist);
+    // A bare name saved gets the extension the load dialog shows first.
+    EXPECT_EQ(host.file_dialogs()[0].default_extension, "");
+    EXPECT_EQ(host.file_dialogs()[1].default_extension, "ped");
 }
 
 TEST_F(FilesTest, CancellingChangesNothing) {
@@ -209,13 +212,36 @@ TEST_F(FilesTest, ABrokenFileIsToldAndLosesNoWorkItCannotReplace) {
          " jest ujemna (-1): nie wczytano żadnego ładunku.", "Ostrzeżenie"},
         {"tail.ped", "2 " + tail + "\r\n1 2 3 " + tail + "\r\n4 5 6\r\n", false,
          {{1, 2, 3}, {4, 5, 6}}, false, "", nullptr},
+        // A byte-order mark at the start, as some editors write it, is no part of the count.
+        {"mark.ped", "\xEF\xBB\xBF" "2\r\n1 2 3\r\n4 5 6\r\n", false, {{1, 2, 3}, {4, 5, 6}},
+         false, "", nullptr},
+        // Bytes that are not UTF-8 are shown as such; a number cut short shows it was.
+        {"bytes.ped", "2\r\n1 2 3\r\n4 5 \xFF\xC5x\r\n", false, {{1, 2, 3}}, false,
+         ": w wierszu 3 zamiast liczby całkowitej jest „\\xFF\\xC5x”.", "Ostrzeżenie"},
+        {"long.ped", "2\r\n1 2 3\r\n4 5 " + std::string(30, '9') + "\r\n", false, {{1, 2, 3}},
+         false,
+         ": liczba " + std::string(20, '9') + "… w wierszu 3 wykracza poza zakres od -32768 do "
+         "32767.",
+         "Ostrzeżenie"},
+        {"count.ped", "40000\r\n1 2 3\r\n", false, {}, true,
+         " wynosi 40000, a tablica ładunków mieści najwyżej 50 ładunków: nie wczytano żadnego "
+         "ładunku.\nUkład ładunków na ekranie pozostał bez zmian.",
+         "Błąd"},
+        // More than any charge file holds: refused whole, without reading on.
+        {"huge.ped", "2\r\n1 2 3\r\n4 5 6\r\n" + std::string(1 << 20, ' '), false, {}, true,
+         " jest większy niż 1 MB: to nie jest zbiór położeń ładunków.\nUkład ładunków na "
+         "ekranie pozostał bez zmian.",
+         "Błąd"},
     };
     const std::string heads[] = {"Nie można otworzyć zbioru ", "Zbiór ",
                                  "Nie można odczytać liczby ładunków ze zbioru ",
                                  "Wczytano 3 z 5 ładunków ze zbioru ",
                                  "Wczytano 1 z 2 ładunków ze zbioru ",
                                  "Wczytano 1 z 2 ładunków ze zbioru ",
-                                 "Liczba ładunków w zbiorze ", "Liczba ładunków w zbiorze ", ""};
+                                 "Liczba ładunków w zbiorze ", "Liczba ładunków w zbiorze ", "",
+                                 "", "Wczytano 1 z 2 ładunków ze zbioru ",
+                                 "Wczytano 1 z 2 ładunków ze zbioru ",
+                                 "Liczba ładunków w zbiorze ", "Zbiór "};
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/main_window.h"
+#include "support/main_window.h"
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/red_gif.h"
+#include "support/red_gif.h"
 #include "app/cursors.h"
 #include "field/potential_map.h"
 #include "fixture.h"

@@ -98,7 +98,9 @@ TEST_F(PictureTest, SavedPictureIsTheWholeCanvasAndNothingElseChanges) {
     EXPECT_TRUE(asked.save);
     using Pair = std::pair<std::string, std::string>;
     EXPECT_EQ(asked.filters,
-              (std::vector<Pair>{{"Rysunki PNG(*.png)", "*.png"}, {"Wszystkie zbiory(*.*)", "*.*"}}));
+              (std::vector<Pair>{{"Rysunki PNG(*.png)", "*.png"},
+                                 {"Rysunki SVG(*.svg)", "*.svg"},
+                                 {"Wszystkie zbiory(*.*)", "*.*"}}));
     EXPECT_EQ(asked.filter_index, 1);
     EXPECT_EQ(asked.proposed_name, "pole.png");
     EXPECT_EQ(asked.initial_dir, "");
@@ -112,6 +114,34 @@ TEST_F(PictureTest, SavedPictureIsTheWholeCanvasAndNothingElseChanges) {
     host.cancel_file_dialog();
     Command(kSavePicture);
     EXPECT_TRUE(folder.names().empty());
+    EXPECT_TRUE(host.message_boxes().empty());
+    EXPECT_TRUE(Now() == before);
+}
+
+// The type comes from the name's extension, and for a name of no known type from the type
+// chosen in the dialog; an SVG keeps the canvas's figures as shapes.
+TEST_F(PictureTest, SavedPictureTakesItsTypeFromItsNameOrTheChosenType) {
+    Folder folder("types");
+    Draw();
+    const State before = Now();
+    struct Case {
+        std::string name;
+        int filter;
+        bool svg;
+    };
+    for (const Case& c : {Case{"a.svg", 1, true}, Case{"b.SVG", 3, true}, Case{"c.png", 2, false},
+                          Case{"d.rysunek", 2, true}, Case{"e.rysunek", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        host.answer_file_dialog(folder / c.name, c.filter);
+        Command(kSavePicture);
+        const std::string bytes = Contents(folder / c.name);
+        EXPECT_EQ(bytes.rfind("<?xml", 0) == 0, c.svg);
+        EXPECT_EQ(bytes.rfind("\x89PNG", 0) == 0, !c.svg);
+        if (c.svg) {
+            EXPECT_NE(bytes.find("<polyline"), std::string::npos);  // the equipotential line
+            EXPECT_EQ(bytes.find("<image"), std::string::npos);
+        }
+    }
     EXPECT_TRUE(host.message_boxes().empty());
     EXPECT_TRUE(Now() == before);
 }
@@ -207,6 +237,42 @@ TEST_F(PictureTest, BothCommandsRepaintOnlyTheToolPictureAndKeepTheTool) {
         EXPECT_EQ(w->NewQ, -2);
         EXPECT_EQ(w->ToolPicture, 9);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Printing hands the desktop the canvas's figures and a caption of the charge file's name and
+// the day; the zoom commands ask the desktop for a zoom, the steps from the one it has.
+TEST_F(PictureTest, PrintAndZoomAskTheDesktopAndChangeNothing) {
+    Folder folder("print");
+    const std::string charges = folder / "dipole.ped";
+    std::ofstream(charges, std::ios::binary) << "2\n300 400 3\n500 400 -3\n";
+    Draw();
+    const State before = Now();
+    Command(308);
+    ASSERT_EQ(host.prints().size(), 1u);
+    const auto& first = host.prints()[0];
+    EXPECT_EQ(first.picture.width, CANVAS_SIDE);
+    EXPECT_TRUE(std::any_of(first.picture.items.begin(), first.picture.items.end(),
+                            [](const VectorItem& i) { return std::holds_alternative<VectorPolyline>(i); }));
+    // The day alone while no charge file was loaded or saved: 2026-12-25.
+    ASSERT_EQ(first.caption.size(), 10u) << first.caption;
+    EXPECT_EQ(first.caption[4], '-');
+    EXPECT_EQ(first.caption[7], '-');
+    EXPECT_TRUE(Now() == before);
+
+    host.answer_file_dialog(charges);
+    Command(302);
+    Command(308);
+    ASSERT_EQ(host.prints().size(), 2u);
+    EXPECT_EQ(host.prints()[1].caption, "dipole.ped, " + first.caption);
+
+    for (int command : {600, 601, 602, 603, 604}) Command(command);
+    // The headless desktop stays at 1x: in asks for 2, out for 0, which a desktop refuses.
+    EXPECT_EQ(host.zoom_requests(), (std::vector<int>{1, 2, 3, 2, 0}));
+    EXPECT_TRUE(host.message_boxes().empty());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/plain_field.h"
+#include "support/plain_field.h"
 #include "fixture.h"
 
 namespace {

@@ -175,10 +175,10 @@ TEST(PicturesTest, AreReadFromTheFirstFolderThatHasThemAndTheRestAreNamedOnce) {
         fs::copy_file(pictures / kPictureFiles[k - 1], work / "second" / kPictureFiles[k - 1]);
 
     const std::string report = LoadPicturesFrom({work / "first", work / "second"});
-    for (int k = 0; k < 13; ++k) EXPECT_EQ(Gif[k]->data->dib == nullptr, k >= 6) << kPictureFiles[k];
+    for (int k = 0; k < 14; ++k) EXPECT_EQ(Gif[k]->data->dib == nullptr, k >= 6) << kPictureFiles[k];
     EXPECT_EQ(report,
               "cannot read the panel pictures g007.gif, g008.gif, g009.gif, g010.gif, g011.gif, "
-              "g012.gif, g013.gif (looked in " + (work / "first").string() + " and " +
+              "g012.gif, g013.gif, g014.gif (looked in " + (work / "first").string() + " and " +
                   (work / "second").string() + "); the panel is shown without them");
     FreePictures();
     EXPECT_EQ(LoadPicturesFrom({work / "first", pictures}), "");
@@ -200,7 +200,7 @@ TEST(PicturesTest, AreReadFromTheFirstFolderThatHasThemAndTheRestAreNamedOnce) {
     WarnAboutPictures(true);
     fs::current_path(before);
     fs::remove_all(work);
-    EXPECT_EQ(said.rfind("poltrax: cannot read the panel pictures g001.gif to g013.gif (looked in ",
+    EXPECT_EQ(said.rfind("poltrax: cannot read the panel pictures g001.gif to g014.gif (looked in ",
                          0),
               0u)
         << said;

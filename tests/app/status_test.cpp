@@ -98,6 +98,9 @@ TEST_F(Status, PointerPartOnlyOverTheView) {
     }
     Mouse(WM_MOUSEMOVE, PANEL_WIDTH + 1, 0);
     EXPECT_EQ(Line().parts.size(), 1u);
+    // Out of the window.
+    Mouse(WM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(Line().parts.empty());
 }
 
 TEST_F(Status, ShiftClickSetsTheReferenceWithAnyToolAndShiftClickOnItRemovesIt) {
@@ -267,6 +270,38 @@ TEST_F(Placing, TheDialogPlacesAsAToolOneClickThereWould) {
     EXPECT_EQ(again.fields[1].text, "700");
     EXPECT_EQ(again.fields[2].text, "-5");
     EXPECT_EQ(w->NQ, 2);
+}
+
+TEST_F(Placing, TheDialogAndASnappedClickAreEachOneUndoableStep) {
+    const auto empty = CanvasBits();
+    Place({"1.5", "-2", "3"});
+    ASSERT_EQ(w->NQ, 1);
+    const auto placed = CanvasBits();
+    Command(CM_UNDO);
+    EXPECT_EQ(w->NQ, 0);
+    EXPECT_EQ(CanvasBits(), empty);
+    Command(CM_REDO);
+    ASSERT_EQ(w->NQ, 1);
+    EXPECT_EQ(w->Q[0].q, 3);
+    EXPECT_EQ(CanvasBits(), placed);
+
+    Command(CM_VLINES);
+    ClickCanvasWith(412, 388, MK_CONTROL);
+    EXPECT_NE(CanvasBits(), placed);
+    Command(CM_CHARGE_FIRST + 4);
+    ClickCanvasWith(412, 388, MK_CONTROL);
+    ASSERT_EQ(w->NQ, 2);
+    EXPECT_EQ(w->Q[1].x, 400);
+    Command(CM_UNDO);
+    EXPECT_EQ(w->NQ, 1);
+    Command(CM_UNDO);
+    EXPECT_EQ(CanvasBits(), placed);
+    // A Shift+click is no step: the next undo takes the dialog's charge away.
+    ClickCanvasWith(300, 300, MK_SHIFT);
+    Command(CM_UNDO);
+    EXPECT_EQ(w->NQ, 0);
+    EXPECT_EQ(CanvasBits(), empty);
+    EXPECT_TRUE(w->HasReference);
 }
 
 TEST_F(Placing, BadFieldsPlaceNothingAndSayWhy) {

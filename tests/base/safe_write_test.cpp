@@ -24,7 +24,7 @@
 #include <string>
 #include <thread>
 
-#include "../support/file_contents.h"
+#include "support/file_contents.h"
 #include "base/bounded_read.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/file_contents.h"
+#include "support/file_contents.h"
 #include "cli/cli.h"
 #include "png/png_file.h"
 
@@ -76,16 +76,22 @@ TEST_F(CliFiles, SaveWritesTheTableAndLoadDrawsItAsPlacedCharges) {
 TEST_F(CliFiles, WhatTheLoadTellsEndsTheRunWithStatusTwoAndNoPicture) {
     std::ofstream(folder / "short.ped", std::ios::binary) << "3\r\n1 2 3\r\n";
     std::ofstream(folder / "empty.ped", std::ios::binary);
+    std::ofstream(folder / "count.ped", std::ios::binary) << "40000\r\n1 2 3\r\n";
     const struct {
         const char* file;
         std::string message;
     } cases[] = {
+        // There is no screen: the charges placed so far are what stays.
         {"missing.ped", "Nie można otworzyć zbioru " + (folder / "missing.ped").string() +
-                            ": nie ma takiego zbioru ani folderu. Układ ładunków na ekranie "
-                            "pozostał bez zmian."},
+                            ": nie ma takiego zbioru ani folderu. Ładunki umieszczone dotąd "
+                            "pozostały bez zmian."},
         {"empty.ped", "Zbiór " + (folder / "empty.ped").string() +
-                          " jest pusty: nie podaje liczby ładunków. Układ ładunków na ekranie "
-                          "pozostał bez zmian."},
+                          " jest pusty: nie podaje liczby ładunków. Ładunki umieszczone dotąd "
+                          "pozostały bez zmian."},
+        {"count.ped", "Liczba ładunków w zbiorze " + (folder / "count.ped").string() +
+                          " wynosi 40000, a tablica ładunków mieści najwyżej 50 ładunków: nie "
+                          "wczytano żadnego ładunku. Ładunki umieszczone dotąd pozostały bez "
+                          "zmian."},
         {"short.ped", "Wczytano 1 z 3 ładunków ze zbioru " + (folder / "short.ped").string() +
                           ": zbiór kończy się wcześniej, niż zapowiada jego pierwszy wiersz."},
     };

@@ -89,7 +89,8 @@ TEST(Outputs, AFailedRunLeavesEveryFileAsItWasAndMakesNone) {
          "cannot write " + scratch / "folder" + ": it is a folder"},
         {"the canvas's name is not a PNG's", WithLayout({"--window", scratch / "a.png", "-o",
                                                         scratch / "b.jpg"}),
-         "cannot write " + scratch / "b.jpg" + ": -o writes a PNG picture"},
+         "cannot write " + scratch / "b.jpg" +
+             ": -o writes a PNG or SVG or PDF picture; give a name ending in .png or .svg or .pdf"},
         {"the program refuses a charge", fifty_one_out, "Nie możesz"},
     };
     for (const Case& c : cases) {
@@ -428,4 +429,49 @@ TEST(Outputs, MessagesCutALongArgument) {
         }
     }
     EXPECT_EQ(scratch.names(), std::vector<std::string>{});
+}
+
+// A picture's file name says what it holds: one not ending in .png (any case) is refused before
+// any action runs, a FIFO or device is written whatever its name, and "-" is standard output.
+TEST(Outputs, APictureFileNameEndsInPng) {
+    Scratch scratch("extension");
+    std::vector<std::string> fifty_one = {"--render"};
+    for (int k = 0; k < 51; ++k) fifty_one.insert(fifty_one.end(), {"--charge", "100,100,1"});
+    for (const char* option : {"-o", "--window"}) {
+        for (const char* name : {"out.jpg", "out", "out.png.txt"}) {
+            std::vector<std::string> args = fifty_one;  // would fail at the 51st charge
+            args.insert(args.end(), {option, scratch / name});
+            Outcome o = Render(args);
+            EXPECT_EQ(o.status, 2);
+            // The canvas may also be a vector picture; the window's is pixels only.
+            const std::string formats = std::string(option) == "-o"
+                                            ? " writes a PNG or SVG or PDF picture; give a name "
+                                              "ending in .png or .svg or .pdf\n"
+                                            : " writes a PNG picture; give a name ending in .png\n";
+            EXPECT_EQ(o.err, "poltrax: cannot write " + scratch / name + ": " + option + formats);
+        }
+    }
+    EXPECT_TRUE(scratch.names().empty());
+    Outcome o = RenderWithPictures(WithLayout({"-o", scratch / "OUT.PNG", "--window", scratch / "w.Png"}));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{"OUT.PNG", "w.Png"}));
+}
+
+// Actions or outputs given without --render are shown in the form that works; --version says
+// what is running.
+TEST(Outputs, WithoutRenderTheMessageShowsTheFormWithIt) {
+    Outcome o = Render({"-o", "x.png"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "poltrax: '-o' is given after --render: poltrax --render -o x.png\n");
+    o = Render({"--charge", "1,2,3", "-o", "x.png"});
+    EXPECT_EQ(o.err, "poltrax: '--charge' is given after --render: poltrax --render --charge "
+                     "1,2,3 -o x.png\n");
+    EXPECT_FALSE(fs::exists("x.png"));
+    o = Render({"--frobnicate"});
+    EXPECT_EQ(o.err, "poltrax: unknown option '--frobnicate' (see --help)\n");
+
+    o = Render({"--version"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, std::string("poltrax ") + POLTRAX_TEST_VERSION + "\n");
+    EXPECT_EQ(o.err, "");
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/plain_field.h"
+#include "support/plain_field.h"
 #include "app/largefont.h"
 #include "cli/cli.h"
 #include "png/png_file.h"

@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../support/main_window.h"
+#include "support/main_window.h"
 #include "app/mainwnd.h"
 #include "app/winmain.h"
 #include "cli/actions.h"
@@ -219,7 +219,7 @@ TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
     ASSERT_EQ(o.status, 0) << o.err;
     // The window picture shows the panel, so the missing pictures are named (a canvas alone,
     // as in the reference pictures above, says nothing).
-    EXPECT_EQ(o.err.rfind("poltrax: cannot read the panel pictures g001.gif to g013.gif", 0), 0u)
+    EXPECT_EQ(o.err.rfind("poltrax: cannot read the panel pictures g001.gif to g014.gif", 0), 0u)
         << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
 

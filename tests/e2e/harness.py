@@ -328,6 +328,8 @@ class Session:
         env["XDG_RUNTIME_DIR"] = self.tmp
         if program:
             env["QT_QPA_PLATFORM"] = "xcb"
+            # Settings of the session's own (the zoom), never the user's.
+            env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
             # The program's own texts, whatever the developer's language: a test of another
             # language says so in its env.
             for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):

@@ -138,7 +138,7 @@ class Desktop(unittest.TestCase):
                 said = [line for line in s.program_log().splitlines() if "poltrax:" in line]
                 self.assertEqual(len(said), 1, s.program_log())
                 self.assertTrue(said[0].startswith(
-                    "poltrax: cannot read the panel pictures g001.gif to g013.gif (looked in "),
+                    "poltrax: cannot read the panel pictures g001.gif to g014.gif (looked in "),
                     said[0])
         finally:
             shutil.rmtree(empty, ignore_errors=True)

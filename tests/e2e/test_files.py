@@ -128,6 +128,14 @@ class Files(unittest.TestCase):
         self.assertEqual(s.client_pixel(*LINE), BLUE, "saving leaves the line")
         self.save_shot(s, "1-saved")
 
+        # A name typed without an extension gets ".ped"; one typed with another is kept.
+        for typed, made, not_made in (("uklad1", "uklad1.ped", "uklad1"),
+                                      ("uklad2.txt", "uklad2.txt", "uklad2.txt.ped")):
+            self.choose(s, "z", typed)
+            made_path = os.path.join(self.folder, made)
+            s.wait_until(lambda: os.path.exists(made_path), 10, f"{typed} not saved as {made}")
+            self.assertFalse(os.path.exists(os.path.join(self.folder, not_made)))
+
         s.menu("a", "w")  # "Usuń wszystkie ładunki"
         s.wait_client_pixel(PLUS[0], PLUS[1] - 5, WHITE)
 

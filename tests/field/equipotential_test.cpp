@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "../support/charge.h"
+#include "support/charge.h"
 #include "field/equipotential.h"
 #include "field/ladunek.h"
 #include "field/potential.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <random>
@@ -148,6 +150,31 @@ TEST(FastForms, ProbeAndArrowReadTheFieldAsThePlainOnes) {
         const ArrowFigure ha = TestChargeArrowLanes(lanes, cx, cy, x, y);
         EXPECT_EQ(std::tie(ha.tip_x, ha.tip_y, ha.x1, ha.y1, ha.x2, ha.y2),
                   std::tie(wa.tip_x, wa.tip_y, wa.x1, wa.y1, wa.x2, wa.y2));
+    }
+}
+
+// The map's shades eight at a time against the one-sample rule: samples around and at the
+// scale's ends, beyond them, infinite and not numbers, on flat and narrow scales.
+TEST(FastForms, MapLevelsAreTheOneSampleLevels) {
+    std::mt19937 random(315);
+    std::uniform_real_distribution<float> around(-3.0f, 3.0f);
+    const float specials[] = {0.0f, -0.0f, INFINITY, -INFINITY, NAN, 1e30f, -1e30f, 1e-30f};
+    const MapScale scales[] = {{1.0f, -1.0f}, {0.5f, 0.5f}, {2.0f, 1.999999f}, {0.0f, 0.0f},
+                               {1e30f, -1e30f}, {INFINITY, -INFINITY}, {1.0f, -INFINITY},
+                               {INFINITY, 0.0f}};
+    for (const MapScale& scale : scales) {
+        std::vector<float> samples;
+        for (int k = 0; k < 997; ++k) {
+            const int kind = k % 5;
+            samples.push_back(kind == 0   ? specials[k % 8]
+                              : kind == 1 ? (k % 2 ? scale.hi : scale.lo)
+                                          : around(random) * std::max(1.0f, std::fabs(scale.hi)));
+        }
+        std::vector<std::uint8_t> have(samples.size());
+        MapLevelsLanes(samples.data(), static_cast<int>(samples.size()), scale, have.data());
+        for (size_t k = 0; k < samples.size(); ++k)
+            ASSERT_EQ(have[k], MapLevel(samples[k], scale))
+                << samples[k] << " on " << scale.lo << ".." << scale.hi;
     }
 }
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "../support/charge.h"
+#include "support/charge.h"
 #include "field/field_line.h"
 #include "field/ladunek.h"
 #include "field/potential.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/plain_field.h"
+#include "support/plain_field.h"
 #include "field/field_line.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../support/charge.h"
+#include "support/charge.h"
 #include "field/potential.h"
 #include "field/potential_map.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <random>
 
-#include "../support/charge.h"
+#include "support/charge.h"
 #include "field/ladunek.h"
 #include "field/potential.h"
 

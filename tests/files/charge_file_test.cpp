@@ -122,7 +122,7 @@ std::vector<Case> Cases() {
          "40000"},
         {"a number below 16 bits", "1\n-32769 0 1\n", Status::OutOfRange, {}, 1, 2, "-32769"},
         {"a run of digits that overflows every integer", "1\n1 2 " + std::string(40, '9'),
-         Status::OutOfRange, {}, 1, 2, std::string(20, '9')},
+         Status::OutOfRange, {}, 1, 2, std::string(20, '9') + "\u2026"},
         {"51 charges announced and given", "51\r\n" + Rows(51), Status::TooMany, {}, 51},
     };
 }

@@ -1,5 +1,5 @@
-#include "../support/packed_dib.h"
-#include "../support/canvas.h"
+#include "support/packed_dib.h"
+#include "support/canvas.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The block and polyline calls against the one-pixel calls they stand for: the same pixels, the
 // same current point and the same touched rectangle, on every kind of context.
 
+#include <algorithm>
 #include <random>
 #include <tuple>
 #include <vector>
 
-#include "../support/canvas.h"
+#include "support/canvas.h"
 
 namespace {
 
@@ -73,6 +74,37 @@ TEST(PolylineTo, DrawsWhatALineToEachPointDraws) {
             PolylineTo(pair.fast.dc(), points.data(), static_cast<DWORD>(points.size()));
             for (const POINT& p : points) LineTo(pair.general.dc(), p.x, p.y);
             pair.ExpectSame();
+        }
+    }
+}
+
+// Rows and columns take a path of their own: what they touch is what they change.
+TEST(LineTo, RowsAndColumnsTouchThePixelsTheyDraw) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> near(-10, 30), far(-100000, 100000);
+    for (Kind kind : {Kind::Plain, Kind::Xor, Kind::OneClip}) {
+        for (int round = 0; round < 200; ++round) {
+            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " round " << round);
+            Pair pair(kind);
+            HDC dc = pair.fast.dc();
+            const std::vector<COLORREF> before = pair.fast.bitmap()->bits;
+            const int x0 = near(random), y0 = near(random);
+            const int to = round % 4 == 0 ? far(random) : near(random);
+            MoveTo(dc, x0, y0);
+            if (round % 2) LineTo(dc, to, y0); else LineTo(dc, x0, to);
+            const std::vector<COLORREF>& after = pair.fast.bitmap()->bits;
+            int l = 1 << 30, t = 1 << 30, r = -1, b = -1;
+            for (int y = 0; y < 17; ++y)
+                for (int x = 0; x < 23; ++x)
+                    if (after[y * 23 + x] != before[y * 23 + x]) {
+                        l = std::min(l, x), t = std::min(t, y);
+                        r = std::max(r, x + 1), b = std::max(b, y + 1);
+                    }
+            ASSERT_EQ(dc->any_touched, r >= 0);
+            if (r >= 0) {
+                EXPECT_EQ(std::tie(dc->touched.left, dc->touched.top, dc->touched.right, dc->touched.bottom),
+                          std::tie(l, t, r, b));
+            }
         }
     }
 }

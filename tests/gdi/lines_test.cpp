@@ -1,7 +1,7 @@
 #include <random>
 #include <tuple>
 
-#include "../support/canvas.h"
+#include "support/canvas.h"
 
 namespace {
 
@@ -134,8 +134,10 @@ TEST(LineTo, FarEndPointsAndShortStepsMatchTheFullWalk) {
         auto pick = [&](int k) { return k % 3 == 0 ? far(rng) : near(rng); };
         const int x0 = pick(trial / 3), y0 = pick(trial / 3 + 1);
         const bool short_step = trial % 5 == 0;
-        const int x1 = short_step ? x0 + step(rng) : pick(trial / 3 + 2);
-        const int y1 = short_step ? y0 + step(rng) : pick(trial / 7);
+        // Rows and columns, which take a path of their own, a fifth of the time each.
+        const bool row = trial % 5 == 1, column = trial % 5 == 2;
+        const int x1 = short_step ? x0 + step(rng) : column ? x0 : pick(trial / 3 + 2);
+        const int y1 = short_step ? y0 + step(rng) : row ? y0 : pick(trial / 7);
         const COLORREF color = static_cast<COLORREF>(rng()) & 0xFFFFFF;
         HPEN pen = CreatePen(PS_SOLID, 1, color);
         HPEN old = SelectObject(canvas.dc(), pen);

@@ -1,4 +1,4 @@
-#include "../support/canvas.h"
+#include "support/canvas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <random>
 
-#include "../support/canvas.h"
+#include "support/canvas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "../support/canvas.h"
+#include "support/canvas.h"
 
 namespace {
 

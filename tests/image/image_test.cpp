@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "../support/packed_dib.h"
+#include "support/packed_dib.h"
 #include "dib_view.h"
 #include "gif_encoder.h"
 #include "platform/kernel/kernel.h"

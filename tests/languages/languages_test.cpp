@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/main_window.h"
+#include "support/main_window.h"
 #include "base/i18n.h"
 #include "cli/cli.h"
 #include "platform/user/resources_access.h"
@@ -38,7 +38,7 @@ struct Expected {
 
 const Expected kPolish{
     "pl",
-    {"&Plik", "Ł&adunek", "P&ole"},
+    {"&Plik", "&Edycja", "Ł&adunek", "P&ole", "&Widok"},
     "&Koniec pracy",
     "Czy chcesz zakończyć pracę z programem?",
     "Błąd",
@@ -54,7 +54,7 @@ const Expected kPolish{
 
 const Expected kEnglish{
     "en",
-    {"&File", "&Charge", "F&ield"},
+    {"&File", "&Edit", "&Charge", "F&ield", "&View"},
     "&Quit",
     "Do you want to quit the program?",
     "Error",
@@ -68,7 +68,7 @@ const Expected kEnglish{
 
 const Expected kUkrainian{
     "uk",
-    {"&Файл", "&Заряд", "&Поле"},
+    {"&Файл", "&Редагування", "&Заряд", "&Поле", "&Вигляд"},
     "&Вихід",
     "Бажаєте завершити роботу з програмою?",
     "Помилка",

@@ -3,7 +3,7 @@
 # source. The catalogues are checked as CI requires: complete, nothing fuzzy, and the template
 # holding every marked text.
 add_executable(tests_languages ${CMAKE_CURRENT_LIST_DIR}/languages_test.cpp)
-target_link_libraries(tests_languages PRIVATE poltrax_cli GTest::gtest)
+target_link_libraries(tests_languages PRIVATE poltrax_cli poltrax_test_support GTest::gtest)
 target_compile_definitions(tests_languages PRIVATE POLTRAX_BINARY_DIR="${PROJECT_BINARY_DIR}")
 add_dependencies(tests_languages poltrax_catalogues)
 foreach(case "C;LC_ALL=C;LANGUAGE=uk" "pl;LC_ALL=C.UTF-8;LANGUAGE=pl"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/canvas.h"
+#include "support/canvas.h"
 
 namespace paneltest {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "canvas.h"
-#include "../support/red_gif.h"
+#include "support/red_gif.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
@@ -287,7 +287,7 @@ TEST(DisplayInit, OutOfModelArgumentsAreRefused) {
         const char* unit;
     };
     const Case cases[] = {
-        {"picture 13", 6, "gif", "13"},
+        {"picture 14", 6, "gif", "14"},
         {"picture -1", 6, "gif", "-1"},
         {"picture 65536", 6, "gif", "65536"},
         {"12 digits", 12, "gif", "0"},

@@ -18,6 +18,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -34,6 +38,7 @@
 #include "platform/host/qt/cursor_picture.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/owl/owl.h"
+#include "platform/user/beside_client.h"
 
 namespace {
 
@@ -131,7 +136,18 @@ Host& TheQtHost() {
     static char name[] = "tests_qt";
     static char* argv[] = {name, nullptr};
     if (!QtHostEnvironment::host) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // A screen as large as a projector's desktop, so that every zoom fits; a settings
+        // folder of the tests' own, never the user's.
+        static QTemporaryDir config;
+        const QString screen = config.filePath(QStringLiteral("screen.json"));
+        QFile file(screen);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"screens": [{"name": "big", "x": 0, "y": 0, "width": 2560,)"
+                       R"( "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+        const std::string platform = "offscreen:configfile=" + screen.toStdString();
+        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         QtHostEnvironment::host = MakeQtHost(argc, argv);
         SetHost(QtHostEnvironment::host.get());
     }
@@ -792,6 +808,304 @@ TEST_F(QtHostWindow, PresentingInAShortHandlerLeavesQtsWorkForTheLoop) {
     Pump();
     EXPECT_TRUE(timer_ran);
     EXPECT_EQ(client->grab().toImage().pixel(3, 4), qRgb(255, 0, 0));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Around the client area: keys with the mouse, the status line, the mark, the form dialog
+
+TEST_F(QtHostWindow, MouseMessagesCarryTheKeysHeldAndLeavingAndEscapeReachTheProgram) {
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held, Qt::KeyboardModifiers keys) {
+        QMouseEvent event(type, QPointF(200, 100), QPointF(client->mapToGlobal(QPoint(200, 100))),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, keys);
+        QCoreApplication::sendEvent(client, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::ShiftModifier | Qt::ControlModifier);
+    send(QEvent::MouseMove, Qt::RightButton, Qt::ControlModifier);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(client, &leave);
+    auto* escape = frame->findChild<QShortcut*>();
+    ASSERT_NE(escape, nullptr);
+    EXPECT_EQ(escape->key(), QKeySequence(Qt::Key_Escape));
+    emit escape->activated();
+    Pump();
+    const auto down = window->All(ResponseKey::Message(WM_LBUTTONDOWN));
+    const auto up = window->All(ResponseKey::Message(WM_LBUTTONUP));
+    const auto moves = window->All(ResponseKey::Message(WM_MOUSEMOVE));
+    ASSERT_EQ(down.size(), 1u);
+    ASSERT_EQ(up.size(), 1u);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(down[0]->wparam, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(up[0]->wparam, MK_SHIFT | MK_CONTROL);
+    EXPECT_EQ(moves[0]->wparam, MK_RBUTTON | MK_CONTROL);
+    EXPECT_EQ(window->All(ResponseKey::Message(WM_MOUSELEAVE)).size(), 1u);
+    const auto keys = window->All(ResponseKey::Message(WM_KEYDOWN));
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0]->wparam, VK_ESCAPE);
+}
+
+TEST_F(QtHostWindow, TheStatusLineGrowsTheWindowAndShowsItsPartsAndBar) {
+    const QSize client_before = client->size();
+    const int frame_before = frame->height();
+    StatusLine line;
+    line.parts = {"x=1.50 y=-2.00 (475, 500 px)", "", "do odniesienia: 2.000 (100.0 px)"};
+    SetStatusLine(window->HWindow, line);
+    Pump();
+    ASSERT_NE(frame->statusBar(), nullptr);
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    EXPECT_EQ(client->size(), client_before);
+    EXPECT_EQ(frame->height(), frame_before + frame->statusBar()->height());
+    const auto shown_texts = [&] {
+        QStringList texts;
+        for (QLabel* label : frame->statusBar()->findChildren<QLabel*>())
+            if (label->isVisible()) texts << label->text();
+        return texts;
+    };
+    EXPECT_EQ(shown_texts(), QStringList{"x=1.50 y=-2.00 (475, 500 px)  |  do odniesienia: 2.000 (100.0 px)"});
+
+    line.bar = true;
+    line.bar_label = "mapa:";
+    line.bar_low = "-0.01";
+    line.bar_high = "0.01";
+    line.bar_low_colour = RGB(0, 0, 0);
+    line.bar_high_colour = RGB(255, 0, 255);
+    SetStatusLine(window->HWindow, line);
+    Pump();
+    const QStringList with_bar = shown_texts();
+    EXPECT_TRUE(with_bar.contains("mapa:"));
+    EXPECT_TRUE(with_bar.contains("-0.01"));
+    EXPECT_TRUE(with_bar.contains("0.01"));
+    const QImage shown = frame->statusBar()->grab().toImage();
+    bool magenta = false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) magenta |= shown.pixel(x, y) == qRgb(255, 0, 255);
+    EXPECT_TRUE(magenta) << "the colour bar's high end";
+    line.bar = false;
+    SetStatusLine(window->HWindow, line);
+    Pump();
+    EXPECT_FALSE(shown_texts().contains("mapa:"));
+    EXPECT_EQ(client->size(), client_before);
+}
+
+TEST_F(QtHostWindow, TheMarkIsPaintedOverTheWidgetNeverIntoTheSurface) {
+    HDC dc = GetDC(window->HWindow);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) SetPixel(dc, x, y, RGB(255, 255, 255));
+    ReleaseDC(window->HWindow, dc);
+    Pump();
+    const std::vector<COLORREF> surface = HostSurface(window->HWindow)->bits;
+    ClientMark mark;
+    mark.shown = true;
+    mark.at = POINT{30, 30};
+    mark.clip = RECT{0, 0, 31, 60};  // the cross's right half is clipped away
+    SetClientMark(window->HWindow, mark);
+    Pump();
+    const QImage shown = client->grab().toImage();
+    EXPECT_EQ(shown.pixel(30, 30), qRgb(255, 140, 0));
+    EXPECT_EQ(shown.pixel(27, 27), qRgb(255, 140, 0));
+    EXPECT_EQ(shown.pixel(33, 33), qRgb(255, 255, 255)) << "beyond the clip";
+    EXPECT_EQ(shown.pixel(30, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(HostSurface(window->HWindow)->bits, surface);
+    mark.shown = false;
+    SetClientMark(window->HWindow, mark);
+    Pump();
+    EXPECT_EQ(client->grab().toImage().pixel(30, 30), qRgb(255, 255, 255));
+}
+
+TEST_F(QtHostWindow, TheFormDialogOffersOkOnlyWhenItsCheckFindsNothing) {
+    FormDialogRequest request;
+    request.caption = "Wstaw ładunek w punkcie";
+    request.fields = {{"x:", "0"}, {"Ładunek:", "1"}};
+    request.choice_label = "Jednostki:";
+    request.choices = {"kratki", "piksele"};
+    request.check = [](const FormDialogRequest& r) {
+        std::vector<std::string> problems;
+        if (r.fields[1].text == "0") problems.push_back("Ładunek nie może być zerem.");
+        return problems;
+    };
+    request.choice_changed = [](FormDialogRequest& r, int previous) {
+        r.fields[0].text = "switched from " + std::to_string(previous);
+    };
+    bool ok_while_wrong = true;
+    QString said, x_after_switch;
+    WhenModal([&](QWidget* modal) {
+        auto edits = modal->findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), 2);
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->text() == "OK") ok = b;
+        ASSERT_NE(ok, nullptr);
+        edits[1]->setText("0");
+        emit edits[1]->textEdited("0");
+        ok_while_wrong = ok->isEnabled();
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            if (label->text().startsWith("Ładunek nie")) said = label->text();
+        for (QRadioButton* radio : modal->findChildren<QRadioButton*>())
+            if (radio->text() == "piksele") radio->click();
+        x_after_switch = edits[0]->text();
+        edits[1]->setText("-3");
+        emit edits[1]->textEdited("-3");
+        ok->click();
+    });
+    EXPECT_TRUE(FormDialog(window->HWindow, request));
+    EXPECT_FALSE(ok_while_wrong);
+    EXPECT_EQ(said, QStringLiteral("Ładunek nie może być zerem."));
+    EXPECT_EQ(x_after_switch, QStringLiteral("switched from 0"));
+    EXPECT_EQ(request.choice, 1);
+    EXPECT_EQ(request.fields[0].text, "switched from 0");
+    EXPECT_EQ(request.fields[1].text, "-3");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom: the client area shown enlarged by whole pixels
+
+// The window back at 1x, and the settings file gone, whatever a test left.
+class QtHostZoom : public QtHostWindow {
+protected:
+    void TearDown() override {
+        CurrentHost().set_zoom(1);
+        QFile::remove(SettingsFile());
+        QtHostWindow::TearDown();
+    }
+    static QString SettingsFile() {
+        return QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")) +
+               QStringLiteral("/poltrax/settings");
+    }
+    void Zoom(int factor) {
+        const QSize client_1x = client->size() / CurrentHost().zoom();
+        CurrentHost().set_zoom(factor);
+        Pump();
+        ASSERT_EQ(CurrentHost().zoom(), factor);
+        ASSERT_EQ(client->size(), client_1x * factor);
+    }
+    std::vector<const Seen*> MouseSeen() const {
+        std::vector<const Seen*> mouse;
+        for (const Seen& s : window->seen)
+            if (s.key.kind == ResponseKey::Kind::Message && s.key.value >= WM_MOUSEMOVE &&
+                s.key.value <= WM_RBUTTONUP)
+                mouse.push_back(&s);
+        return mouse;
+    }
+};
+
+// Every widget pixel of an enlarged client pixel is that pixel: a click and a drag reach the
+// program at the client points they cover, and the client area keeps its size, so the
+// program hears of no resize.
+TEST_F(QtHostZoom, ClicksAndDragsReachTheClientPointsTheyCover) {
+    RECT before{};
+    GetClientRect(window->HWindow, &before);
+    for (int factor : {2, 3}) {
+        SCOPED_TRACE(factor);
+        Zoom(factor);
+        window->seen.clear();
+        const int last = factor - 1;  // the far corner of an enlarged pixel
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, {250 * factor, 130 * factor + last});
+        Mouse(QEvent::MouseMove, Qt::LeftButton, {260 * factor + last, 131 * factor});
+        Mouse(QEvent::MouseMove, Qt::LeftButton, {260 * factor, 131 * factor + last});  // same
+        Mouse(QEvent::MouseMove, Qt::LeftButton, {300 * factor + last, 40 * factor + last});
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {301 * factor, 41 * factor});
+        Pump();
+        struct Want {
+            UINT message;
+            int x, y;
+        };
+        const std::vector<Want> wants = {{WM_LBUTTONDOWN, 250, 130}, {WM_MOUSEMOVE, 260, 131},
+                                         {WM_MOUSEMOVE, 300, 40}, {WM_LBUTTONUP, 301, 41}};
+        const auto mouse = MouseSeen();
+        ASSERT_EQ(mouse.size(), wants.size());
+        for (std::size_t i = 0; i < wants.size(); ++i) {
+            EXPECT_EQ(mouse[i]->key.value, wants[i].message) << i;
+            EXPECT_EQ(LOWORD(mouse[i]->lparam), wants[i].x) << i;
+            EXPECT_EQ(HIWORD(mouse[i]->lparam), wants[i].y) << i;
+        }
+        EXPECT_TRUE(window->All(ResponseKey::Message(WM_SIZE)).empty());
+        RECT now{};
+        GetClientRect(window->HWindow, &now);
+        EXPECT_EQ(now.right, before.right);
+        EXPECT_EQ(now.bottom, before.bottom);
+    }
+}
+
+TEST_F(QtHostZoom, TheScreenIsTheSurfaceEnlargedByWholePixels) {
+    // A picture with a different colour at every pixel of a corner, drawn at 1x.
+    HDC dc = GetDC(window->HWindow);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) SetPixel(dc, x, y, RGB(x * 4, y * 6, (x + y) % 2 ? 255 : 0));
+    ReleaseDC(window->HWindow, dc);
+    const BitmapObject* surface = HostSurface(window->HWindow);
+    ASSERT_NE(surface, nullptr);
+    for (int factor : {2, 3}) {
+        SCOPED_TRACE(factor);
+        Zoom(factor);
+        const QImage shown = client->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(surface->width, surface->height) * factor);
+        int wrong = 0;
+        for (int y = 0; y < 40 * factor; ++y)
+            for (int x = 0; x < 60 * factor; ++x) {
+                const COLORREF want = surface->row(y / factor)[x / factor];
+                if (shown.pixel(x, y) != qRgb(GetRValue(want), GetGValue(want), GetBValue(want)))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    // Back at 1x the screen is the surface itself again.
+    Zoom(1);
+    const QImage shown = client->grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(surface->width, surface->height));
+    const COLORREF corner = surface->row(39)[59];
+    EXPECT_EQ(shown.pixel(59, 39), qRgb(GetRValue(corner), GetGValue(corner), GetBValue(corner)));
+}
+
+// The zoom is kept for the next start; a settings file that cannot be read as one is ignored
+// with a line on standard error, and the window starts at 1x.
+TEST_F(QtHostZoom, IsKeptForTheNextStartAndABrokenSettingsFileIsIgnored) {
+    Zoom(2);
+    QFile kept(SettingsFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("zoom=2\n"));
+    kept.close();
+
+    struct Case {
+        QByteArray file;
+        int zoom;
+        std::string said;  // the start of the line on standard error, or "" for none
+    };
+    const Case cases[] = {
+        {"zoom=2\n", 2, ""},
+        {"# for the projector\n\nzoom = 3\nlanguage=pl\n", 3, ""},
+        {"zoom=7\n", 1, "poltrax: ignoring the settings in "},
+        {"zoom\n", 1, "poltrax: ignoring the settings in "},
+        {"zoom=two\n", 1, "poltrax: ignoring the settings in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QFile file(SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file);
+        file.close();
+        delete window;
+        testing::internal::CaptureStderr();
+        window = new Recorder;
+        ASSERT_TRUE(window->Create());
+        const std::string said = testing::internal::GetCapturedStderr();
+        window->Show(SW_SHOW);
+        Pump();
+        client = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<QMainWindow*>(top); main != nullptr && main->isVisible())
+                client = main->centralWidget();
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(CurrentHost().zoom(), c.zoom);
+        RECT rect{};
+        GetClientRect(window->HWindow, &rect);
+        EXPECT_EQ(client->width(), rect.right * c.zoom);
+        if (c.said.empty()) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+    }
 }
 
 }  // namespace

@@ -15,14 +15,14 @@ const CursorResource* FindCursor(int id) {
     return nullptr;
 }
 
-TEST(Cursors, FiveWellFormedPicturesWithTheirHotSpots) {
+TEST(Cursors, SixWellFormedPicturesWithTheirHotSpots) {
     struct Case {
         int id;
         int hot_x, hot_y;
     };
-    ASSERT_EQ(ProgramInstance()->cursors.size(), 5u);
+    ASSERT_EQ(ProgramInstance()->cursors.size(), 6u);
     for (const Case& want : {Case{100, 10, 9}, Case{101, 0, 0}, Case{102, 0, 0},
-                             Case{103, 15, 15}, Case{104, 0, 0}}) {
+                             Case{103, 15, 15}, Case{104, 0, 0}, Case{105, 18, 15}}) {
         SCOPED_TRACE("cursor " + std::to_string(want.id));
         const CursorResource* c = FindCursor(want.id);
         ASSERT_NE(c, nullptr);
@@ -39,8 +39,11 @@ TEST(Cursors, FiveWellFormedPicturesWithTheirHotSpots) {
         }
         // The pointer's own pixel is part of the picture.
         EXPECT_NE(c->rows[c->hot_y][c->hot_x], '.');
-        // Every picture has an inverting part, and black and white ones.
-        EXPECT_EQ(used, (std::set<char>{'.', '#', 'o', '^'}));
+        // Every picture has black and white parts, and all but the hand an inverting one.
+        if (want.id == 105)
+            EXPECT_EQ(used, (std::set<char>{'.', '#', 'o'}));
+        else
+            EXPECT_EQ(used, (std::set<char>{'.', '#', 'o', '^'}));
     }
 }
 
@@ -100,10 +103,16 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"&Zapisz położenia ładunków", 303, "Ctrl+S"},
           {"Zapisz &rysunek...", 304},
           {"Kopiuj rysunek do &schowka", 305},
+          {"Dr&ukuj rysunek...", 308, "Ctrl+P"},
+          {"", 0},
+          {"Wczytaj s&cenę...", 306},
+          {"Zapisz sc&enę...", 307},
+          {"Przykła&dy", 0},
           {"", 0},
           {"&O programie...", 301},
           {"", 0},
           {"&Koniec pracy", 300, "Ctrl+Q"}}},
+        {"&Edycja", {{"&Cofnij", 500, "Ctrl+Z"}, {"&Ponów", 501, "Ctrl+Y; Ctrl+Shift+Z"}}},
         {"Ł&adunek",
          {{"+5 ładunków elementarnych", 100},
           {"+4 ładunki elementarne", 101},
@@ -120,7 +129,9 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"Usuń &wszystkie ładunki", 110},
           {"Usuń &ostatni ładunek", 111},
           {"", 0},
-          {"Wstaw ładunek w &punkcie...", 112}}},
+          {"Wstaw ładunek w &punkcie...", 112},
+          {"", 0},
+          {"Prze&suń ładunek", 401}}},
         {"P&ole",
          {{"Linie &ekwipotencjalne", 200},
           {"Linie &sił pola", 202},
@@ -130,7 +141,17 @@ TEST(Menu, MatchesTheProgramsCommands) {
           {"", 0},
           {"&Ładunek próbny", 400},
           {"", 0},
-          {"&Usuń linie", 210}}},
+          {"&Usuń linie", 210},
+          {"", 0},
+          {"&Wektory pola", 204},
+          {"Linie sił pola (&każda raz)", 205}}},
+        {"&Widok",
+         {{"Powiększenie &1x", 600, "Ctrl+0"},
+          {"Powiększenie &2x", 601},
+          {"Powiększenie &3x", 602},
+          {"", 0},
+          {"Po&większ", 603, "Ctrl++; Ctrl+="},
+          {"Po&mniejsz", 604, "Ctrl+-"}}},
     };
     ASSERT_EQ(ProgramInstance()->menus.size(), 1u);
     const MenuResource& menu = *ProgramInstance()->menus[0];
@@ -149,6 +170,16 @@ TEST(Menu, MatchesTheProgramsCommands) {
                 << want[p].items[i].text;
         }
     }
+}
+
+// However many entries the menu gains, no two share a command.
+TEST(Menu, GivesEveryItemACommandOfItsOwn) {
+    std::set<int> seen;
+    for (const MenuPopupResource& popup : MainMenuResource().popups)
+        for (const MenuItemResource& item : popup.items)
+            if (item.command != 0) {
+                EXPECT_TRUE(seen.insert(item.command).second) << item.text;
+            }
 }
 
 }  // namespace

@@ -19,8 +19,10 @@ target_link_options(web_value_table PRIVATE ${web_node_link})
 
 if(POLTRAX_WEB_THREADS)
   file(GLOB field_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/field/*.cpp)
+  add_subdirectory(${CMAKE_CURRENT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/test_support)
   add_executable(tests_field ${field_tests})
-  target_link_libraries(tests_field PRIVATE poltrax_field gtest gmock gtest_main)
+  target_link_libraries(tests_field PRIVATE poltrax_field poltrax_test_support gtest gmock
+                        gtest_main)
   target_compile_definitions(tests_field PRIVATE
     POLTRAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" POLTRAX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_link_options(tests_field PRIVATE ${web_node_link})

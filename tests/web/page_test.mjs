@@ -40,11 +40,11 @@ function nativeWindow(actions, env = {}) {
   return fs.readFileSync(out);
 }
 
-// The best of three runs: the whole process, start-up and writing the picture included, so the
+// The best of five runs: the whole process, start-up and writing the picture included, so the
 // figures subtract a run of the same start-up without the command.
 function nativeSeconds(actions, env) {
   let best = Infinity;
-  for (let i = 0; i < 3; i++) {
+  for (let i = 0; i < 5; i++) {
     const start = process.hrtime.bigint();
     execFileSync(program, ['--render', ...actions, '-o', path.join(work, 'timing.png')],
                  { cwd: work, env: { ...process.env, ...env }, stdio: 'ignore' });
@@ -160,6 +160,27 @@ async function run(browser, isolated) {
   const actions = [];
   await same(page, actions, `${build}: the first picture`, env);
 
+  // The scroll bars: the vertical bar's lower arrow moves the view, its upper arrow and a wheel
+  // notch back bring it where it was; a drag of the horizontal thumb moves it when let go.
+  const firstPicture = nativeWindow(actions, env);
+  await page.mouse.click(632 - 8, kTop + 434 - 16 - 8);
+  await waitIdle(page);
+  const moved = await differences(page, firstPicture);
+  await page.mouse.click(632 - 8, kTop + 8);
+  await waitIdle(page);
+  const back = await differences(page, firstPicture);
+  check(moved !== null && back === null, `${build}: the vertical bar's arrows scroll down and back (${moved})`);
+  await page.mouse.move(300, kTop + 200);
+  await page.mouse.wheel({ deltaY: 100 });
+  await waitIdle(page);
+  const wheeled = await differences(page, firstPicture);
+  await page.mouse.wheel({ deltaY: -100 });
+  await waitIdle(page);
+  const unwheeled = await differences(page, nativeWindow([...actions, '--move', '350,350'], env));
+  check(wheeled !== null && unwheeled === null,
+        `${build}: a wheel notch scrolls down and back (${wheeled}; ${unwheeled})`);
+  actions.push('--move', '350,350');
+
   // Two charges, chosen from the menu and clicked.
   await command(page, 104);
   await clickCanvas(page, 300, 400);
@@ -248,6 +269,14 @@ async function run(browser, isolated) {
   actions.push('--load', saved);
   await same(page, actions, `${build}: the charges loaded back through the file picker`, env);
 
+  // The About box: a message box from a menu command, answered with OK.
+  await command(page, 301);
+  await page.waitForSelector('#message-box[open]');
+  const about = await page.$eval('#message-box .caption', (e) => e.textContent);
+  await page.click('#message-box button[value="1"]');
+  await waitIdle(page);
+  check(about === 'O programie...', `${build}: the About box came and went (${about})`);
+
   // A finger held still is the right button: the probe's readouts.
   const [px, py] = toClient(350, 450);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: px, y: py + kTop }] });
@@ -293,10 +322,12 @@ async function run(browser, isolated) {
       if (document.documentElement.dataset.poltrax === 'busy') poltrax.presentsWhileBusy = poltrax.presents - before;
     }, 1);
   });
-  const pageMap = await timed(201);
+  // The best of three, as for the desktop.
+  const best = async (number) => Math.min(await timed(number), await timed(number), await timed(number));
+  const pageMap = await best(201);
   const whileBusy = await page.evaluate(() => { clearInterval(poltrax.countBusy); return poltrax.presentsWhileBusy; });
   check(whileBusy >= 5, `${build}: the map's progress reached the page while it ran (${whileBusy} pictures)`);
-  const pageLines = await timed(203);
+  const pageLines = await best(203);
   const base = nativeSeconds(['--load', fiftyFile], env);
   const nativeMap = nativeSeconds(['--load', fiftyFile, '--map'], env) - base;
   const nativeLines = nativeSeconds(['--load', fiftyFile, '--map', '--auto-field-lines'], env) - base - nativeMap;
@@ -304,6 +335,49 @@ async function run(browser, isolated) {
   console.log(`figures ${build}: ready ${ready.toFixed(0)} ms; 50 charges on ${threads} thread(s): ` +
               `map ${pageMap.toFixed(0)} ms (desktop ${(nativeMap * 1000).toFixed(0)} ms), ` +
               `automatic lines ${pageLines.toFixed(0)} ms (desktop ${(nativeLines * 1000).toFixed(0)} ms)`);
+
+  // A drag of the horizontal thumb: the thumb follows the pointer, the view moves only once
+  // it is let go.
+  const thumb = await page.evaluate(() => {
+    // The thumb: the run of its light face along the bar's middle row, between the arrows.
+    const c = document.getElementById('client');
+    const row = c.getContext('2d').getImageData(0, c.height - 8, c.width - 16, 1).data;
+    let start = -1, end = -1;
+    for (let x = 100 + 16; x < c.width - 32; x++) {
+      if (row[x * 4] !== 248) continue;
+      if (start < 0) start = x;
+      end = x;
+    }
+    return [start, end];
+  });
+  const snapshot = () => page.evaluate(() => {
+    const c = document.getElementById('client');
+    poltrax.snapshot = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  });
+  // Pixels changed since the snapshot, in the bar's strip and elsewhere.
+  const changed = () => page.evaluate(() => {
+    const c = document.getElementById('client');
+    const now = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let bar = 0, rest = 0;
+    for (let i = 0; i < now.length; i += 4) {
+      if (now[i] === poltrax.snapshot[i] && now[i + 1] === poltrax.snapshot[i + 1] && now[i + 2] === poltrax.snapshot[i + 2]) continue;
+      if (Math.floor(i / 4 / c.width) >= c.height - 16) bar += 1; else rest += 1;
+    }
+    return [bar, rest];
+  });
+  await snapshot();
+  const grab = (thumb[0] + thumb[1]) / 2;
+  await page.mouse.move(grab, kTop + 434 - 8);
+  await page.mouse.down();
+  await page.mouse.move(grab + 60, kTop + 434 - 8, { steps: 4 });
+  await new Promise((r) => setTimeout(r, 200));
+  const duringDrag = await changed();
+  await page.mouse.up();
+  await waitIdle(page);
+  const afterDrag = await changed();
+  check(thumb[0] > 0 && duringDrag[0] > 0 && duringDrag[1] === 0 && afterDrag[1] > 0,
+        `${build}: the horizontal thumb dragged moves the view when let go (thumb ${thumb}, ` +
+        `changed while held ${duringDrag}, after ${afterDrag})`);
 
   // The client area follows the page's size, as the desktop's follows the frame.
   await page.setViewport({ width: 700, height: 500 + kTop, hasTouch: true });

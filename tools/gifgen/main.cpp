@@ -1,4 +1,4 @@
-// Writes the thirteen panel pictures into the folder given (the current one by default); with
+// Writes the fourteen panel pictures into the folder given (the current one by default); with
 // --seeds, a few small files of every kind the reader meets instead, to start a fuzz run from.
 
 #include <cstdio>

@@ -371,6 +371,15 @@ Canvas tool_test_charge() {
     return c;
 }
 
+// Moving a charge: the ring where it was, an arrow, and the charge at its new place.
+Canvas tool_move_charge() {
+    Canvas c = tool_ground();
+    c.ring(23, 57, 8.5, 10.5, kGrey);
+    c.arrow({31, 49}, {46, 34}, 1.4, 10, 5, kBlack);
+    charge_symbol(c, 56, 24, 12, true, kRed);
+    return c;
+}
+
 Canvas busy_field_lines() {
     Canvas c = tool_ground();
     const std::vector<Charge> charges{{22, 28, 1.5}, {58, 30, -1}, {40, 60, -0.5}};
@@ -450,6 +459,7 @@ std::vector<std::uint8_t> make_picture(int index) {
         case 10: return to_gif(tool_test_charge(), kPanelColors);
         case 11: return to_gif(busy_potential_map(), map_colors());
         case 12: return to_gif(busy_field_lines(), kPanelColors);
+        case 13: return to_gif(tool_move_charge(), kPanelColors);
         default: return {};
     }
 }
@@ -457,7 +467,7 @@ std::vector<std::uint8_t> make_picture(int index) {
 const char* picture_file_name(int index) {
     static const char* const kNames[kPictureCount] = {
         "g001.gif", "g002.gif", "g003.gif", "g004.gif", "g005.gif", "g006.gif", "g007.gif",
-        "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif"};
+        "g008.gif", "g009.gif", "g010.gif", "g011.gif", "g012.gif", "g013.gif", "g014.gif"};
     return index >= 0 && index < kPictureCount ? kNames[index] : "";
 }
 

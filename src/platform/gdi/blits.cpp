@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raster.h"
+#include "vector_device.h"
 
 using namespace gdi_detail;
 
@@ -80,6 +81,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     if (!dest->surface || !source->surface) return FALSE;
     const Clip clip = clip_of(dest);
     if (clip.empty()) return TRUE;
+    const RecordAsImage record(dest);
 
     // Copying a bitmap onto itself reads from a snapshot, so no pixel is read after it changed.
     const BitmapObject* src = source->surface;

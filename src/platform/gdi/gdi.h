@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "vector_picture.h"
 #include "wintypes.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -35,6 +36,7 @@ struct BrushObject : GdiObject {
     COLORREF color = 0;        // already reduced to 24 bits
 };
 
+class VectorRecorder;          // the recording device, private to the drawing code
 struct FontFace;               // a rasteriser face at one pixel size, private to the font code
 
 struct FontObject : GdiObject {
@@ -108,6 +110,8 @@ struct DeviceContext {
     // in surface coordinates; the window layer presents it when a context is released.
     RECT touched{};
     bool any_touched = false;
+    // The recording device behind this context, or null: see GdiStartRecording.
+    VectorRecorder* recorder = nullptr;
 };
 
 using HDC = DeviceContext*;
@@ -280,3 +284,15 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
 // the switch; fonts made before keep their face.
 void GdiEnableFontLookup(bool enabled);
 bool GdiFontLookupEnabled();
+
+// ---------------------------------------------------------------------------------------------
+// Recording. A context may keep, beside the pixels it draws, the figures it drew them with:
+// the pixels, strokes, rectangles, ellipses and text that reach it, from the surface's pixels
+// at the start on (an image) until the surface is replaced (a memory context given another
+// bitmap starts again from that one). What cannot be kept as a figure (another mix than the
+// plain copy, a clip, a block copy into it) is kept as an image of the pixels it changed, so
+// that the picture always shows what the surface shows. Starting again restarts the record.
+BOOL GdiStartRecording(HDC hdc);
+void GdiStopRecording(HDC hdc);
+// What the context has recorded; FALSE when it is not recording.
+BOOL GdiRecordedPicture(HDC hdc, VectorPicture* picture);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "raster.h"
+#include "vector_device.h"
 
 using namespace gdi_detail;
 
@@ -166,6 +167,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     BitmapObject* s = hdc->surface;
     if (!s || !pixel_visible(hdc, s, x, y)) return kInvalidColor;
     color &= kColorMask;
+    if (hdc->recorder) hdc->recorder->pixel(x, y, color);
     s->bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->width) + x] = color;
     touch(hdc, x, y, x + 1, y + 1);
     return color;
@@ -195,10 +197,23 @@ BOOL SetPixelBlock(HDC hdc, int x, int y, int width, int height, const COLORREF*
         b = std::min<std::int64_t>(b, c.bottom);
     }
     if (l >= r || t >= b) return TRUE;
-    for (std::int64_t row = t; row < b; ++row) {
-        COLORREF* out = s->row(static_cast<int>(row)) + l;
-        const COLORREF* in = colors + (row - y) * stride + (l - x);
-        for (std::int64_t c = 0; c < r - l; ++c) out[c] = in[c] & kColorMask;
+    if (VectorRecorder* recorder = hdc->recorder)
+        for (std::int64_t row = t; row < b; ++row)
+            for (std::int64_t c = l; c < r; ++c)
+                recorder->pixel(static_cast<int>(c), static_cast<int>(row),
+                                colors[(row - y) * stride + (c - x)] & kColorMask);
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(r - l), pitch = s->width;
+    COLORREF* out = s->row(static_cast<int>(t)) + l;
+    const COLORREF* in = colors + (t - y) * stride + (l - x);
+    if (n == 2) {
+        // A column of two-pixel blocks, as the potential map writes them.
+        for (std::int64_t row = t; row < b; ++row, out += pitch, in += stride) {
+            out[0] = in[0] & kColorMask;
+            out[1] = in[1] & kColorMask;
+        }
+    } else {
+        for (std::int64_t row = t; row < b; ++row, out += pitch, in += stride)
+            for (std::ptrdiff_t c = 0; c < n; ++c) out[c] = in[c] & kColorMask;
     }
     touch(hdc, static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
     return TRUE;
@@ -218,6 +233,12 @@ DWORD MoveTo(HDC hdc, int x, int y) {
     return static_cast<DWORD>(MAKELPARAM(previous.x, previous.y));
 }
 
+namespace {
+
+void draw_to(HDC hdc, BitmapObject* s, POINT from, int x, int y, COLORREF pen);
+
+}  // namespace
+
 BOOL LineTo(HDC hdc, int x, int y) {
     if (!hdc) return FALSE;
     const POINT from = hdc->current;
@@ -226,13 +247,29 @@ BOOL LineTo(HDC hdc, int x, int y) {
     if (!pen_color(hdc, pen)) return TRUE;
     BitmapObject* s = hdc->surface;
     if (!s) return TRUE;
+    if (hdc->recorder) {
+        if (hdc->rop2 != R2_COPYPEN || hdc->clipped) {
+            const RecordAsImage record(hdc);
+            draw_to(hdc, s, from, x, y, pen);
+            return TRUE;
+        }
+        if (from.x != x || from.y != y)
+            hdc->recorder->stroke(from, POINT{x, y}, VectorPoint{from.x, from.y},
+                                  last_line_pixel(from.x, from.y, x, y), pen);
+    }
+    draw_to(hdc, s, from, x, y, pen);
+    return TRUE;
+}
 
+namespace {
+
+void draw_to(HDC hdc, BitmapObject* s, POINT from, int x, int y, COLORREF pen) {
     // Traced curves draw one short step at a time. A step of at most one pixel each way draws
     // only its start, so with a plain box (the surface, or one clip rectangle) it is written
     // at once, without the walk.
     const std::int64_t dx = std::int64_t{x} - from.x, dy = std::int64_t{y} - from.y;
     if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-        if (dx == 0 && dy == 0) return TRUE;
+        if (dx == 0 && dy == 0) return;
         int l = 0, t = 0, r = s->width, b = s->height;
         bool plain = true;
         if (hdc->clipped) {
@@ -251,14 +288,52 @@ BOOL LineTo(HDC hdc, int x, int y) {
                 put_pen_pixel(s->row(from.y) + from.x, hdc->rop2, pen);
                 touch(hdc, from.x, from.y, from.x + 1, from.y + 1);
             }
-            return TRUE;
+            return;
         }
     }
+    // A row or a column (the strokes of figures and digits) in a plain box: its pixels from
+    // the start up to the end point, cut to the box.
+    if ((dx == 0 || dy == 0) && !(hdc->clipped && hdc->clip.size() > 1)) {
+        std::int64_t l = 0, t = 0, r = s->width, b = s->height;
+        if (hdc->clipped) {
+            if (hdc->clip.empty()) return;
+            const RECT& c = hdc->clip[0];
+            l = std::max<std::int64_t>(l, c.left);
+            t = std::max<std::int64_t>(t, c.top);
+            r = std::min<std::int64_t>(r, c.right);
+            b = std::min<std::int64_t>(b, c.bottom);
+        }
+        if (s->bits.empty() || l >= r || t >= b) return;
+        // The pixels covered, lo .. hi - 1 along the line: the start, not the end.
+        const bool row = dy == 0;
+        const std::int64_t start = row ? from.x : from.y, end = row ? x : y;
+        std::int64_t lo = start < end ? start : end + 1;
+        std::int64_t hi = start < end ? end : start + 1;
+        const std::int64_t across = row ? from.y : from.x;
+        if (across < (row ? t : l) || across >= (row ? b : r)) return;
+        lo = std::max(lo, row ? l : t);
+        hi = std::min(hi, row ? r : b);
+        if (lo >= hi) return;
+        const int rop2 = hdc->rop2;
+        if (row) {
+            COLORREF* p = s->row(static_cast<int>(across));
+            for (std::int64_t i = lo; i < hi; ++i) put_pen_pixel(p + i, rop2, pen);
+            touch(hdc, static_cast<int>(lo), static_cast<int>(across), static_cast<int>(hi),
+                  static_cast<int>(across) + 1);
+        } else {
+            for (std::int64_t i = lo; i < hi; ++i)
+                put_pen_pixel(s->row(static_cast<int>(i)) + across, rop2, pen);
+            touch(hdc, static_cast<int>(across), static_cast<int>(lo), static_cast<int>(across) + 1,
+                  static_cast<int>(hi));
+        }
+        return;
+    }
     const Clip clip = clip_of(hdc);
-    if (clip.empty()) return TRUE;
+    if (clip.empty()) return;
     draw_line(hdc, clip, from.x, from.y, x, y, pen);
-    return TRUE;
 }
+
+}  // namespace
 
 BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     if (!hdc) return FALSE;
@@ -266,7 +341,8 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     if (!points) return FALSE;
     COLORREF pen;
     BitmapObject* s = hdc->surface;
-    if (!pen_color(hdc, pen) || !s || s->bits.empty() || hdc->clipped || hdc->rop2 != R2_COPYPEN) {
+    if (!pen_color(hdc, pen) || !s || s->bits.empty() || hdc->clipped ||
+        hdc->rop2 != R2_COPYPEN) {
         for (DWORD i = 0; i < count; ++i) LineTo(hdc, points[i].x, points[i].y);
         return TRUE;
     }
@@ -276,14 +352,21 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     COLORREF* bits = s->bits.data();
     int left = s->width, top = s->height, right = 0, bottom = 0;
     POINT from = hdc->current;
+    VectorRecorder* recorder = hdc->recorder;
     for (DWORD i = 0; i < count; ++i) {
         const POINT to = points[i];
         const std::int64_t dx = std::int64_t{to.x} - from.x, dy = std::int64_t{to.y} - from.y;
         if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
             hdc->current = from;
             LineTo(hdc, to.x, to.y);
-        } else if ((dx != 0 || dy != 0) && static_cast<unsigned>(from.x) < width &&
-                   static_cast<unsigned>(from.y) < height) {
+            from = to;
+            continue;
+        }
+        if (recorder && (dx != 0 || dy != 0))
+            recorder->stroke(from, to, VectorPoint{from.x, from.y}, VectorPoint{from.x, from.y},
+                             pen);
+        if ((dx != 0 || dy != 0) && static_cast<unsigned>(from.x) < width &&
+            static_cast<unsigned>(from.y) < height) {
             bits[static_cast<std::size_t>(from.y) * width + static_cast<unsigned>(from.x)] = pen;
             left = std::min(left, from.x);
             top = std::min(top, from.y);

@@ -2,10 +2,12 @@
 // the stock objects, with the bookkeeping that keeps a selected object from being deleted.
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
 #include "raster.h"
+#include "vector_device.h"
 
 using namespace gdi_detail;
 
@@ -157,6 +159,7 @@ BOOL DeleteDC(HDC hdc) {
     select_out(hdc->font);
     select_out(hdc->palette);
     select_out(hdc->bitmap);
+    GdiStopRecording(hdc);
     if (BitmapObject* own = hdc->own_bitmap) {
         if (own->selected_in == 0) {
             delete own;
@@ -175,8 +178,50 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
 // ---------------------------------------------------------------------------------------------
 // Objects
 
+namespace {
+
+// Pens and brushes are made and deleted by the dozen for every value a readout shows; a few of
+// those deleted are kept, made anew in place, for the next ones, which spares the allocator.
+// The shelves are constant-initialised and need no destruction, so they stay usable however
+// late an object is deleted.
+template <class T>
+class Shelf {
+public:
+    T* take() {
+        Lock();
+        T* object = count_ > 0 ? items_[--count_] : nullptr;
+        busy_.clear(std::memory_order_release);
+        if (!object) return new (std::nothrow) T;
+        object->~T();
+        return new (object) T;
+    }
+    // False when the shelf is full: the caller deletes the object.
+    bool keep(T* object) {
+        Lock();
+        const bool kept = count_ < kSize;
+        if (kept) items_[count_++] = object;
+        busy_.clear(std::memory_order_release);
+        return kept;
+    }
+
+private:
+    static constexpr int kSize = 16;
+    void Lock() {
+        while (busy_.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    std::atomic_flag busy_;
+    T* items_[kSize] = {};
+    int count_ = 0;
+};
+
+constinit Shelf<PenObject> pen_shelf;
+constinit Shelf<BrushObject> brush_shelf;
+
+}  // namespace
+
 HPEN CreatePen(int style, int width, COLORREF color) {
-    auto* p = new (std::nothrow) PenObject;
+    auto* p = pen_shelf.take();
     if (!p) return nullptr;
     p->style = (style == PS_NULL) ? PS_NULL : PS_SOLID;
     p->width = std::max(width, 1);
@@ -185,7 +230,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-    auto* b = new (std::nothrow) BrushObject;
+    auto* b = brush_shelf.take();
     if (!b) return nullptr;
     b->color = color & kColorMask;
     return b;
@@ -242,6 +287,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
             if (bitmap->selected_in > 0) return nullptr;
             HGDIOBJ previous = swap_in(hdc->bitmap, bitmap);
             hdc->surface = bitmap;
+            if (hdc->recorder) hdc->recorder->restart(bitmap);
             return previous;
         }
         case GdiKind::Region:
@@ -254,6 +300,9 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 
 BOOL DeleteObject(HGDIOBJ object) {
     if (!object || object->stock || object->selected_in > 0) return FALSE;
+    if (object->kind == GdiKind::Pen && pen_shelf.keep(static_cast<PenObject*>(object))) return TRUE;
+    if (object->kind == GdiKind::Brush && brush_shelf.keep(static_cast<BrushObject*>(object)))
+        return TRUE;
     delete object;
     return TRUE;
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "raster.h"
+#include "vector_device.h"
 
 using namespace gdi_detail;
 
@@ -21,9 +23,13 @@ void pen_span(DeviceContext* dc, const Clip& clip, std::int64_t x0, std::int64_t
     BitmapObject* s = dc->surface;
     COLORREF* row = s->row(static_cast<int>(y));
     const int rop2 = dc->rop2;
-    for (std::int64_t x = x0; x < x1; ++x) {
-        if (clip.multi && !clip.in_rects(static_cast<int>(x), static_cast<int>(y))) continue;
-        put_pen_pixel(row + x, rop2, pen);
+    if (!clip.multi && rop2 == R2_COPYPEN) {
+        std::fill(row + x0, row + x1, pen);
+    } else {
+        for (std::int64_t x = x0; x < x1; ++x) {
+            if (clip.multi && !clip.in_rects(static_cast<int>(x), static_cast<int>(y))) continue;
+            put_pen_pixel(row + x, rop2, pen);
+        }
     }
     touch(dc, static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1),
           static_cast<int>(y) + 1);
@@ -37,9 +43,14 @@ void pen_column(DeviceContext* dc, const Clip& clip, std::int64_t x, std::int64_
     if (y0 >= y1) return;
     BitmapObject* s = dc->surface;
     const int rop2 = dc->rop2;
-    for (std::int64_t y = y0; y < y1; ++y) {
-        if (clip.multi && !clip.in_rects(static_cast<int>(x), static_cast<int>(y))) continue;
-        put_pen_pixel(s->row(static_cast<int>(y)) + x, rop2, pen);
+    if (!clip.multi && rop2 == R2_COPYPEN) {
+        COLORREF* p = s->row(static_cast<int>(y0)) + x;
+        for (std::int64_t y = y0; y < y1; ++y, p += s->width) *p = pen;
+    } else {
+        for (std::int64_t y = y0; y < y1; ++y) {
+            if (clip.multi && !clip.in_rects(static_cast<int>(x), static_cast<int>(y))) continue;
+            put_pen_pixel(s->row(static_cast<int>(y)) + x, rop2, pen);
+        }
     }
     touch(dc, static_cast<int>(x), static_cast<int>(y0), static_cast<int>(x) + 1,
           static_cast<int>(y1));
@@ -165,12 +176,29 @@ bool begin_figure(HDC hdc, int left, int top, int right, int bottom, Figure& f) 
     return true;
 }
 
+// A figure on a recording context: kept as itself when it is drawn with the plain copy mix and
+// no clip, else as the image of what it changed (returned, to live while the figure is drawn).
+std::optional<RecordAsImage> record_figure(HDC hdc, const Figure& f, bool ellipse) {
+    if (!hdc->recorder) return std::nullopt;
+    if (hdc->rop2 != R2_COPYPEN || hdc->clipped) return std::optional<RecordAsImage>(std::in_place, hdc);
+    VectorFigure figure;
+    figure.ellipse = ellipse;
+    figure.box = RECT{static_cast<int>(f.box.left), static_cast<int>(f.box.top),
+                      static_cast<int>(f.box.right), static_cast<int>(f.box.bottom)};
+    figure.filled = f.fill;
+    figure.fill = f.brush;
+    figure.outlined = pen_color(hdc, figure.outline);
+    hdc->recorder->figure(figure);
+    return std::nullopt;
+}
+
 }  // namespace
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (!hdc) return FALSE;
     Figure f;
     if (!begin_figure(hdc, left, top, right, bottom, f)) return TRUE;
+    const auto record = record_figure(hdc, f, false);
     const auto& [b, clip, fill, brush] = f;
     COLORREF pen;
     if (!pen_color(hdc, pen)) {
@@ -190,6 +218,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     if (!hdc) return FALSE;
     Figure f;
     if (!begin_figure(hdc, left, top, right, bottom, f)) return TRUE;
+    const auto record = record_figure(hdc, f, true);
     const auto& [b, clip, fill, brush] = f;
     COLORREF pen = 0;
     const bool outline = pen_color(hdc, pen);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,9 +20,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_OUTLINE_H
 
 #include "builtin_font.h"
 #include "raster.h"
+#include "vector_device.h"
 
 using namespace gdi_detail;
 
@@ -49,6 +52,10 @@ struct FontFace {
 
     int height() const { return ascent + descent; }
     const Glyph& glyph(std::uint32_t code_point);
+    // The glyph's outline with its pen position at (x, baseline), in surface pixels, added to
+    // out: the shape its pixels were rendered from (the built-in face's pixels as squares).
+    void add_outline(std::uint32_t code_point, double x, double baseline,
+                     std::vector<VectorPathStep>& out);
 };
 
 namespace {
@@ -307,6 +314,106 @@ const FontFace::Glyph& FontFace::glyph(std::uint32_t code_point) {
     return glyphs.emplace(code_point, std::move(g)).first->second;
 }
 
+namespace {
+
+struct OutlineSink {
+    std::vector<VectorPathStep>* out;
+    double x, baseline;
+    bool open = false;
+    double px(const FT_Vector* v) const { return x + v->x / 64.0; }
+    double py(const FT_Vector* v) const { return baseline - v->y / 64.0; }
+};
+
+int outline_move(const FT_Vector* to, void* user) {
+    auto* sink = static_cast<OutlineSink*>(user);
+    if (sink->open) sink->out->push_back(VectorPathStep{VectorPathStep::kClose, {}, {}});
+    sink->open = true;
+    sink->out->push_back(VectorPathStep{VectorPathStep::kMove, {sink->px(to)}, {sink->py(to)}});
+    return 0;
+}
+
+int outline_line(const FT_Vector* to, void* user) {
+    auto* sink = static_cast<OutlineSink*>(user);
+    sink->out->push_back(VectorPathStep{VectorPathStep::kLine, {sink->px(to)}, {sink->py(to)}});
+    return 0;
+}
+
+int outline_conic(const FT_Vector* control, const FT_Vector* to, void* user) {
+    auto* sink = static_cast<OutlineSink*>(user);
+    sink->out->push_back(VectorPathStep{VectorPathStep::kQuad,
+                                        {sink->px(control), sink->px(to)},
+                                        {sink->py(control), sink->py(to)}});
+    return 0;
+}
+
+int outline_cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* sink = static_cast<OutlineSink*>(user);
+    sink->out->push_back(VectorPathStep{VectorPathStep::kCubic,
+                                        {sink->px(c1), sink->px(c2), sink->px(to)},
+                                        {sink->py(c1), sink->py(c2), sink->py(to)}});
+    return 0;
+}
+
+}  // namespace
+
+void FontFace::add_outline(std::uint32_t code_point, double x, double baseline,
+                           std::vector<VectorPathStep>& out) {
+    if (ft) {
+        // Hinted as for the one-bit rendering, so the outline lies where its pixels are.
+        if (FT_Load_Char(ft, code_point, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return;
+        if (ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return;
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = outline_move;
+        funcs.line_to = outline_line;
+        funcs.conic_to = outline_conic;
+        funcs.cubic_to = outline_cubic;
+        OutlineSink sink{&out, x, baseline};
+        if (FT_Outline_Decompose(&ft->glyph->outline, &funcs, &sink) == 0 && sink.open)
+            out.push_back(VectorPathStep{VectorPathStep::kClose, {}, {}});
+        return;
+    }
+    const Glyph& g = glyph(code_point);
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.width; ++c) {
+            if (!g.ink[static_cast<std::size_t>(r) * g.width + c]) continue;
+            const double left = x + g.left + c, top = baseline - g.top + r;
+            out.push_back(VectorPathStep{VectorPathStep::kMove, {left}, {top}});
+            out.push_back(VectorPathStep{VectorPathStep::kLine, {left + 1}, {top}});
+            out.push_back(VectorPathStep{VectorPathStep::kLine, {left + 1}, {top + 1}});
+            out.push_back(VectorPathStep{VectorPathStep::kLine, {left}, {top + 1}});
+            out.push_back(VectorPathStep{VectorPathStep::kClose, {}, {}});
+        }
+}
+
+namespace {
+
+// The text as its background box and its glyphs' outlines, for a recording context.
+void record_text(HDC hdc, FontFace& face, int x, std::int64_t top, std::int64_t bottom,
+                 std::int64_t width, std::int64_t baseline, const unsigned char* begin,
+                 const unsigned char* end) {
+    if (hdc->bk_mode == OPAQUE && width > 0) {
+        VectorFigure box;
+        box.box = RECT{x, static_cast<int>(top), static_cast<int>(x + width),
+                       static_cast<int>(bottom)};
+        box.filled = true;
+        box.fill = hdc->bk_color;
+        hdc->recorder->figure(box);
+    }
+    VectorText text;
+    text.color = hdc->text_color;
+    text.text.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+    std::int64_t pen_x = x;
+    for (const unsigned char* p = begin; p < end;) {
+        const std::uint32_t code_point = next_code_point(p, end);
+        face.add_outline(code_point, static_cast<double>(pen_x), static_cast<double>(baseline),
+                         text.outline);
+        pen_x += face.glyph(code_point).advance;
+    }
+    if (!text.outline.empty()) hdc->recorder->text(std::move(text));
+}
+
+}  // namespace
+
 namespace gdi_detail {
 
 void make_font_face(FontObject* font) {
@@ -368,6 +475,13 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
 
     const Clip clip = clip_of(hdc);
     if (clip.empty()) return TRUE;
+    std::optional<RecordAsImage> record_as_image;
+    if (hdc->recorder) {
+        if (hdc->clipped)
+            record_as_image.emplace(hdc);
+        else
+            record_text(hdc, face, x, top, bottom, width, baseline, begin, end);
+    }
     if (hdc->bk_mode == OPAQUE) fill_box(hdc, clip, x, top, std::int64_t{x} + width, bottom, hdc->bk_color);
 
     // Glyph pixels stay inside the cell's rows, so text never marks what lies above or below.

@@ -56,7 +56,26 @@ public:
         (void)picture;
         return false;
     }
+    // Runs the desktop's print dialog for the picture, with a caption to print under it.
+    // False when nothing was printed (the dialog cancelled, or no printing on this host).
+    virtual bool print_picture(const VectorPicture& picture, const std::string& caption) {
+        (void)picture;
+        (void)caption;
+        return false;
+    }
+    // The factor by which the host shows the whole client area enlarged, whole pixels each
+    // shown as factor x factor; the program's client coordinates stay as they are. A host
+    // that cannot enlarge stays at 1 and ignores the request; one that can takes the nearest
+    // factor it can show.
+    virtual int zoom() const { return 1; }
+    virtual void set_zoom(int factor) { (void)factor; }
 
+    // An item of the main window's menu was greyed, made available or given a new text
+    // (IsMenuItemEnabled, GetMenuItemText).
+    virtual void menu_item_changed(HMENU menu, int command) {
+        (void)menu;
+        (void)command;
+    }
     // Around the client area (see beside_client.h): a host without them ignores them.
     virtual void set_status_line(const StatusLine& line) { (void)line; }
     virtual void set_client_mark(const ClientMark& mark) { (void)mark; }
@@ -84,7 +103,10 @@ public:
 };
 
 // What the window layer offers a host. Input reaches the program as posted messages:
-//   mouse:      PostMessage(main, WM_LBUTTONDOWN / WM_RBUTTONDOWN / ..., 0, MAKELPARAM(x, y))
+//   mouse:      PostMessage(main, WM_LBUTTONDOWN / WM_RBUTTONDOWN / ..., keys, MAKELPARAM(x, y))
+//               with keys the MK_ bits of the buttons and of Shift and Ctrl held; and
+//               PostMessage(main, WM_MOUSELEAVE, 0, 0) when the pointer leaves the client area
+//   keys:       PostMessage(main, WM_KEYDOWN, VK_ESCAPE, 0) for the Escape key
 //   menu:       PostMessage(main, WM_COMMAND, command, 0)
 //   close box:  PostMessage(main, WM_CLOSE, 0, 0); session end: SendMessage(main,
 //               WM_QUERYENDSESSION, 0, 0) answers nonzero when the program may end, and then

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -33,11 +34,17 @@ struct IconResource {
 // A menu: a bar of popups, each a list of items; text "" with command 0 is a separator.
 // "&" marks the access letter. An item's keyboard shortcuts, if any, are written in the portable
 // form of key names ("Ctrl+O"), several separated by "; "; the host binds them and shows the
-// first after the item's text.
+// first after the item's text. In place of a command (0), an item may hold a list of items of
+// its own.
 struct MenuItemResource {
+    MenuItemResource(const char* t, int c, const char* keys = nullptr)
+        : text(t), command(c), shortcuts(keys) {}
+    MenuItemResource(const char* t, std::vector<MenuItemResource> list)
+        : text(t), command(0), items(std::move(list)) {}
     const char* text;
     int command;
     const char* shortcuts = nullptr;
+    std::vector<MenuItemResource> items;
 };
 struct MenuPopupResource {
     const char* text;
@@ -116,6 +123,8 @@ constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_KEYDOWN = 0x0100;
+// The pointer has left the client area (after moves over it).
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
 
 // Buttons and keys held during a mouse message (bits of its wParam).
 constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -254,6 +263,24 @@ BOOL PeekMessage(MSG* msg, BOOL remove = TRUE);
 BOOL GetMessage(MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 
+// The pointer captured by a window: while it is, the host tells the window of every move and
+// of the buttons' releases wherever the pointer is, also outside the client area. Released
+// again, or when the window goes.
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+// The main window's menu, and the state of its items by command: greyed or not, and their
+// text (null when no item has the command). A change reaches the host at once.
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+HMENU GetMenu(HWND hwnd);
+BOOL EnableMenuItem(HMENU menu, UINT command, UINT enable);
+BOOL SetMenuItemText(HMENU menu, UINT command, const char* text);
+BOOL IsMenuItemEnabled(HMENU menu, UINT command);
+const char* GetMenuItemText(HMENU menu, UINT command);
+
 // ---------------------------------------------------------------------------------------------
 // Metrics
 
@@ -324,3 +351,17 @@ BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();
 HGDIOBJ SetClipboardData(UINT format, HGDIOBJ data);
 BOOL CloseClipboard();
+
+// ---------------------------------------------------------------------------------------------
+// What the desktop adds around a window for a class: printing, and an enlarged view.
+
+// Runs the desktop's print dialog, with a preview, for a picture (a recording context's, see
+// GdiRecordedPicture) and a line of caption printed under it. TRUE when it was printed; FALSE
+// when the dialog was cancelled or the desktop cannot print, and nothing happened.
+BOOL PrintPicture(HWND owner, const VectorPicture& picture, const char* caption);
+
+// The whole factor by which the desktop shows a window's client area enlarged (1 when it does
+// not); the client coordinates, the surface and every message stay as they are at 1. Setting
+// a factor the desktop cannot show gives the nearest one it can.
+int GetClientZoom(HWND window);
+void SetClientZoom(HWND window, int factor);

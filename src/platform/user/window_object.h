@@ -3,6 +3,7 @@
 // the hosts' accessors include this.
 
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct IconObject {
 
 struct MenuObject {
     const MenuResource* resource = nullptr;
+    // Items changed since the menu was loaded, by command.
+    struct ItemState {
+        bool greyed = false;
+        std::string text;
+    };
+    std::map<int, ItemState> changed;
 };
 
 struct WindowObject {
@@ -36,6 +43,7 @@ struct WindowObject {
     int client_height = 1;
     bool visible = false;
     bool sized = false;      // a size notification has been posted since the window was made
+    HMENU menu = nullptr;    // the main window's
 
     // Top-level windows only: the client surface. Contexts share it, so a surface replaced by
     // a resize (or a window destroyed) while a context still draws into it stays alive until

@@ -132,6 +132,7 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x,
     w->style = style;
     w->title = title ? title : "";
     w->window_class = window_class;
+    if (!child) w->menu = menu;
     if (x == CW_USEDEFAULT) x = 0;
     if (y == CW_USEDEFAULT) y = 0;
     if (width == CW_USEDEFAULT) width = 640;
@@ -170,6 +171,7 @@ BOOL DestroyWindow(HWND hwnd) {
         if (other->parent == w) children.push_back(other.get());
     for (WindowObject* child : children) DestroyWindow(child);
 
+    if (GetCapture() == w) ReleaseCapture();
     Host& host = CurrentHost();
     if (w->bar) host.destroy_scroll_bar(w->bar);
     if (w->top_level()) host.destroy_main_window();
@@ -182,6 +184,28 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 BOOL IsWindow(HWND hwnd) { return Find(hwnd) ? TRUE : FALSE; }
+
+namespace {
+HWND captured = nullptr;
+}  // namespace
+
+HWND SetCapture(HWND hwnd) {
+    HWND previous = captured;
+    captured = Find(hwnd) ? hwnd : nullptr;
+    return previous;
+}
+
+BOOL ReleaseCapture() {
+    captured = nullptr;
+    return TRUE;
+}
+
+HWND GetCapture() { return captured; }
+
+HMENU GetMenu(HWND hwnd) {
+    WindowObject* w = Find(hwnd);
+    return w ? w->menu : nullptr;
+}
 
 HWND GetParent(HWND hwnd) {
     WindowObject* w = Find(hwnd);

@@ -166,9 +166,12 @@ bool HeadlessHost::file_dialog(FileDialogRequest& request) {
         fail(std::string(request.save ? "save" : "open") + " dialog without a scripted answer");
     std::optional<std::string> answer = dialog_answers_.front();
     dialog_answers_.pop_front();
+    const int filter = dialog_filters_.empty() ? 0 : dialog_filters_.front();
+    if (!dialog_filters_.empty()) dialog_filters_.pop_front();
     dialogs_.push_back(request);
     if (!answer) return false;
     request.chosen_path = *answer;
+    if (filter > 0) request.filter_index = filter;
     dialogs_.back().chosen_path = *answer;
     return true;
 }

@@ -59,8 +59,17 @@ public:
     void set_client_size(int width, int height);
     void set_scroll_bar_thickness(int thickness) { thickness_ = thickness; }
     void answer_message_box(int button) { box_answers_.push_back(button); }
-    void answer_file_dialog(const std::string& path) { dialog_answers_.emplace_back(path); }
-    void cancel_file_dialog() { dialog_answers_.emplace_back(std::nullopt); }
+    void answer_file_dialog(const std::string& path) { answer_file_dialog(path, 0); }
+    // The answer with the type (1 the first pair of the filters) chosen too; 0 keeps the one
+    // the program chose.
+    void answer_file_dialog(const std::string& path, int filter_index) {
+        dialog_answers_.emplace_back(path);
+        dialog_filters_.push_back(filter_index);
+    }
+    void cancel_file_dialog() {
+        dialog_answers_.emplace_back(std::nullopt);
+        dialog_filters_.push_back(0);
+    }
     // Whether pictures put on the clipboard are taken (they are unless told otherwise).
     void set_clipboard_works(bool works) { clipboard_works_ = works; }
     // Answers the next form dialog with these field texts, typed after choosing the choice; with
@@ -110,6 +119,14 @@ public:
     const std::vector<FileDialogRequest>& file_dialogs() const { return dialogs_; }
     // Every picture the clipboard took, in order; the last is what a paste would give.
     const std::vector<BitmapObject>& clipboard_images() const { return clipboard_; }
+    // Every print asked for: the picture and its caption; each was cancelled.
+    struct PrintRecord {
+        VectorPicture picture;
+        std::string caption;
+    };
+    const std::vector<PrintRecord>& prints() const { return prints_; }
+    // Every zoom asked for, as asked; the headless host stays at 1.
+    const std::vector<int>& zoom_requests() const { return zoom_requests_; }
     const ScrollBar* scroll_bar(bool horizontal) const;
     // The status line as last asked for (nothing before the first request), how many requests
     // changed it, and the mark over the surface.
@@ -137,6 +154,11 @@ public:
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
     bool set_clipboard_image(const BitmapObject& picture) override;
+    bool print_picture(const VectorPicture& picture, const std::string& caption) override {
+        prints_.push_back({picture, caption});
+        return false;
+    }
+    void set_zoom(int factor) override { zoom_requests_.push_back(factor); }
     void set_status_line(const StatusLine& line) override;
     void set_client_mark(const ClientMark& mark) override { mark_ = mark; }
     bool form_dialog(FormDialogRequest& request) override;
@@ -167,6 +189,9 @@ private:
     std::vector<RECT> presents_;
     std::deque<int> box_answers_;
     std::deque<std::optional<std::string>> dialog_answers_;
+    std::deque<int> dialog_filters_;
+    std::vector<PrintRecord> prints_;
+    std::vector<int> zoom_requests_;
     std::vector<MessageBoxRecord> boxes_;
     std::vector<FileDialogRequest> dialogs_;
     bool clipboard_works_ = true;

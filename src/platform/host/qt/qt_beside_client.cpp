@@ -48,17 +48,18 @@ void ColourBar::SetColours(QColor low, QColor high) {
 
 void ColourBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // One column per step, as the map's levels run evenly between its two ends.
-    const int w = width();
-    for (int x = 0; x < w; ++x) {
-        const double t = w > 1 ? static_cast<double>(x) / (w - 1) : 0.0;
+    // Inside a grey edge, one column per step, as the map's levels run evenly between its two
+    // ends, the first and last columns the ends themselves.
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+    const int inside = width() - 2;
+    for (int i = 0; i < inside; ++i) {
+        const double t = inside > 1 ? static_cast<double>(i) / (inside - 1) : 0.0;
         const auto mix = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
-        painter.fillRect(x, 0, 1, height(),
+        painter.fillRect(1 + i, 1, 1, height() - 2,
                          QColor(mix(low_.red(), high_.red()), mix(low_.green(), high_.green()),
                                 mix(low_.blue(), high_.blue())));
     }
-    painter.setPen(Qt::darkGray);
-    painter.drawRect(0, 0, w - 1, height() - 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -96,7 +97,7 @@ void QtHost::MakeStatusBar() {
     // yet is not resized here: the desktop would then take its place for the client area's
     // and put the frame above the screen's edge.
     status_height_ = bar->sizeHint().height();
-    if (window_->isVisible() && !frame_fitted_) GrowByStatusLine();
+    if (window_->isVisible()) GrowByStatusLine();
 }
 
 void QtHost::GrowByStatusLine() {
@@ -139,9 +140,9 @@ QRect QtHost::MarkRect(const ClientMark& mark) const {
 
 void QtHost::set_client_mark(const ClientMark& mark) {
     if (mark == mark_) return;
-    if (client_ != nullptr && mark_.shown) client_->update(MarkRect(mark_));
+    if (client_ != nullptr && mark_.shown) client_->update(Zoomed(MarkRect(mark_)));
     mark_ = mark;
-    if (client_ != nullptr && mark_.shown) client_->update(MarkRect(mark_));
+    if (client_ != nullptr && mark_.shown) client_->update(Zoomed(MarkRect(mark_)));
 }
 
 void QtHost::PaintMark(QPainter& painter, const QRect& area) const {

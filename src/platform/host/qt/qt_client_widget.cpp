@@ -20,17 +20,37 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(area, Qt::white);
         return;
     }
-    painter.drawImage(area.topLeft(), shown, area);
+    if (zoom == 1) {
+        painter.drawImage(area.topLeft(), shown, area);
+    } else {
+        // The client pixels the area covers, each drawn as a square of whole pixels.
+        const int left = area.left() / zoom, top = area.top() / zoom;
+        const int right = (area.right() + zoom) / zoom, bottom = (area.bottom() + zoom) / zoom;
+        const QRect source = QRect(left, top, right - left, bottom - top) & shown.rect();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        if (!source.isEmpty())
+            painter.drawImage(QRect(source.x() * zoom, source.y() * zoom, source.width() * zoom,
+                                    source.height() * zoom),
+                              shown, source);
+    }
     // Where the window is larger than what was last presented (a resize not yet painted by the
     // program) show white rather than stale screen contents.
-    const QRegion outside = QRegion(area) - QRegion(shown.rect());
+    const QRegion outside =
+        QRegion(area) - QRegion(0, 0, shown.width() * zoom, shown.height() * zoom);
     for (const QRect& r : outside) painter.fillRect(r, Qt::white);
-    host_.PaintMark(painter, area);
+    if (zoom == 1) {
+        host_.PaintMark(painter, area);
+    } else {
+        // The mark is drawn over the client area in its coordinates, enlarged with it.
+        painter.scale(zoom, zoom);
+        host_.PaintMark(painter, QRect(QPoint(area.left() / zoom, area.top() / zoom),
+                                       QPoint(area.right() / zoom, area.bottom() / zoom)));
+    }
 }
 
 void ClientWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    host_.ClientResized(width(), height());
+    host_.ClientWidgetResized(size());
 }
 
 void ClientWidget::Mouse(QMouseEvent* event, bool down) {
@@ -59,9 +79,10 @@ void ClientWidget::Mouse(QMouseEvent* event, bool down) {
         // to this widget wherever the pointer is; one outside, or over a scroll bar, is dropped.
         if (!*heard) return;
         *heard = false;
-        if (!rect().contains(at) || childAt(at) != nullptr) return;
+        // A window that captured the pointer hears the release wherever it is.
+        if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
     }
-    host_.Mouse(message, at, KeysOf(event));
+    host_.Mouse(message, QPoint(at.x() / zoom, at.y() / zoom), KeysOf(event));
 }
 
 WPARAM ClientWidget::KeysOf(const QMouseEvent* event) {
@@ -80,8 +101,18 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     // ever hears of moves over its client area. Moves over a scroll bar belong to the bar, as
     // any control's own mouse messages do, even where Qt passes them on to the parent.
     const QPoint at = event->position().toPoint();
-    if (!rect().contains(at) || childAt(at) != nullptr) return;
-    host_.Mouse(WM_MOUSEMOVE, at, KeysOf(event));
+    if (!host_.Captured() && (!rect().contains(at) || childAt(at) != nullptr)) return;
+    const QPoint client(at.x() / zoom, at.y() / zoom);
+    // Enlarged, a pointer moves several times over one client pixel: the program hears of a
+    // move when it reaches another one, as at 1x.
+    if (zoom > 1 && client == last_move_) return;
+    last_move_ = client;
+    host_.Mouse(WM_MOUSEMOVE, client, KeysOf(event));
+}
+
+void ClientWidget::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    host_.Mouse(WM_MOUSELEAVE, QPoint(0, 0), 0);
 }
 
 void ClientWidget::wheelEvent(QWheelEvent* event) {

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPushButton>
 
 #include "base/i18n.h"
@@ -72,6 +73,13 @@ QString QtPattern(const std::string& pattern) {
 }  // namespace
 
 bool QtHost::file_dialog(FileDialogRequest& request) {
+    // Every dialog makes its icons anew, and the style keeps the pixmaps drawn for them in the
+    // pixmap cache under each new icon's key, never to be asked for again: some 20 KB a dialog,
+    // up to the cache's limit of 10 MB. They go when the dialog does; what the style draws
+    // later it draws again.
+    struct DropDrawnPixmaps {
+        ~DropDrawnPixmaps() { QPixmapCache::clear(); }
+    } drop_drawn_pixmaps;
     QFileDialog dialog(window_);
     dialog.setWindowModality(Qt::ApplicationModal);
     QStringList filters;
@@ -96,8 +104,25 @@ bool QtHost::file_dialog(FileDialogRequest& request) {
         dialog.setFileMode(request.file_must_exist ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
     }
-    if (!request.default_extension.empty())
+    if (!request.default_extension.empty()) {
         dialog.setDefaultSuffix(FromUtf8(request.default_extension));
+        // A name typed without an extension takes the chosen type's, where the type has one.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &request, filters](const QString& shown) {
+                             QString suffix = FromUtf8(request.default_extension);
+                             for (std::size_t i = 0; i < request.filters.size(); ++i) {
+                                 if (shown != FromUtf8(request.filters[i].first) &&
+                                     shown != filters[static_cast<qsizetype>(i)])
+                                     continue;
+                                 const QString pattern = FromUtf8(request.filters[i].second);
+                                 if (pattern.startsWith(QLatin1String("*.")) &&
+                                     pattern.indexOf(QLatin1Char('*'), 1) < 0 &&
+                                     !pattern.contains(QLatin1Char(';')))
+                                     suffix = pattern.mid(2);
+                             }
+                             dialog.setDefaultSuffix(suffix);
+                         });
+    }
     // Offered before the dialog is shown: once it is visible Qt no longer takes a name.
     if (!request.proposed_name.empty()) dialog.selectFile(FromUtf8(request.proposed_name));
     const OwnLoop loop(own_loops_);

@@ -202,6 +202,8 @@ void QtHost::create_main_window(HWND window, const std::string& caption, const R
                                 HMENU menu, HICON icon) {
     delete window_.data();
     main_ = window;
+    menu_ = menu;
+    menu_actions_.clear();
     outer_ = outer;
     frame_fitted_ = false;
     current_cursor_ = nullptr;
@@ -229,6 +231,17 @@ void QtHost::create_main_window(HWND window, const std::string& caption, const R
     window_->move(outer.left, outer.top);
     window_->resize(std::max(1, outer.right - outer.left), std::max(1, outer.bottom - outer.top));
     window_->layout()->activate();
+    first_outer_ = window_->size();
+    first_client_ = client_->size();
+    zoom_ = 1;
+    client_->zoom = 1;
+    if (const int zoom = StartingZoom(ReadZoomSetting()); zoom > 1) {
+        const QSize grow = first_client_ * (zoom - 1);
+        zoom_ = zoom;
+        client_->zoom = zoom;
+        window_->resize(window_->size() + grow);
+        window_->layout()->activate();
+    }
     // The client area is a window of its own on the desktop, under a name of its own, so that
     // tools outside the program (the end-to-end tests among them) find its exact place on the
     // screen instead of guessing where the menu bar ends. Made once the frame has its place,
@@ -244,25 +257,42 @@ void QtHost::MakeMenuBar(const MenuResource& menu) {
     QMenuBar* bar = window_->menuBar();
     // The menu belongs inside the window, as the window's outer size counts it.
     bar->setNativeMenuBar(false);
-    for (const MenuPopupResource& popup : menu.popups) {
-        QMenu* list = bar->addMenu(QString::fromUtf8(popup.text));
-        for (const MenuItemResource& item : popup.items) {
-            if (item.command == 0 && (item.text == nullptr || item.text[0] == '\0')) {
-                list->addSeparator();
-                continue;
-            }
-            QAction* action = list->addAction(QString::fromUtf8(item.text));
-            // Qt shows the first shortcut after the text, in the menu's column for keys.
-            if (item.shortcuts != nullptr)
-                action->setShortcuts(QKeySequence::listFromString(
-                    QString::fromUtf8(item.shortcuts), QKeySequence::PortableText));
-            const int command = item.command;
-            QObject::connect(action, &QAction::triggered, action, [this, command] {
-                if (main_ != nullptr)
-                    PostMessage(main_, WM_COMMAND, static_cast<WPARAM>(command), 0);
-            });
+    for (const MenuPopupResource& popup : menu.popups)
+        AddMenuItems(bar->addMenu(QString::fromUtf8(popup.text)), popup.items);
+}
+
+void QtHost::AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& items) {
+    for (const MenuItemResource& item : items) {
+        if (item.command == 0 && !item.items.empty()) {
+            AddMenuItems(list->addMenu(QString::fromUtf8(item.text)), item.items);
+            continue;
         }
+        if (item.command == 0 && (item.text == nullptr || item.text[0] == '\0')) {
+            list->addSeparator();
+            continue;
+        }
+        QAction* action = list->addAction(QString::fromUtf8(item.text));
+        // Qt shows the first shortcut after the text, in the menu's column for keys.
+        if (item.shortcuts != nullptr)
+            action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(item.shortcuts),
+                                                              QKeySequence::PortableText));
+        const int command = item.command;
+        QObject::connect(action, &QAction::triggered, action, [this, command] {
+            if (main_ != nullptr)
+                PostMessage(main_, WM_COMMAND, static_cast<WPARAM>(command), 0);
+        });
+        menu_actions_[command] = action;
+        menu_item_changed(menu_, command);
     }
+}
+
+void QtHost::menu_item_changed(HMENU menu, int command) {
+    if (menu == nullptr || menu != menu_) return;
+    auto found = menu_actions_.find(command);
+    if (found == menu_actions_.end() || found->second.isNull()) return;
+    if (const char* text = GetMenuItemText(menu, static_cast<UINT>(command)))
+        found->second->setText(QString::fromUtf8(text));
+    found->second->setEnabled(IsMenuItemEnabled(menu, static_cast<UINT>(command)) != FALSE);
 }
 
 void QtHost::show_main_window(int show_state) {
@@ -290,11 +320,19 @@ void QtHost::FitFrame() {
     const int extra_height = frame.height() - inner.height();
     if (extra_width <= 0 && extra_height <= 0) return;
     frame_fitted_ = true;
-    status_grown_ = true;
+    status_grown_ = status_height_ > 0;
     // The size the program asked for is the whole window, frame and title bar included.
-    const int width = outer_.right - outer_.left - extra_width;
+    int width = outer_.right - outer_.left - extra_width;
     // The status line is added below the client area the size makes.
-    const int height = outer_.bottom - outer_.top - extra_height + status_height_;
+    int height = outer_.bottom - outer_.top - extra_height + status_height_;
+    if (zoom_ > 1 && client_ != nullptr) {
+        // Enlarged, the client area grows by its size at 1x times the zoom less one; the menu
+        // bar and the status line stay as they are.
+        const int client_width = width - (window_->width() - client_->width());
+        const int client_height = height - (window_->height() - client_->height());
+        width += client_width * (zoom_ - 1);
+        height += client_height * (zoom_ - 1);
+    }
     if (width > 0 && height > 0) window_->resize(width, height);
 }
 
@@ -314,7 +352,7 @@ void QtHost::destroy_main_window() {
 RECT QtHost::client_rect() const {
     if (client_ == nullptr) return RECT{};
     if (!window_->isVisible()) window_->layout()->activate();
-    return RECT{0, 0, client_->width(), client_->height()};
+    return RECT{0, 0, client_->width() / zoom_, client_->height() / zoom_};
 }
 
 void QtHost::ClientResized(int width, int height) {
@@ -336,7 +374,8 @@ void QtHost::present(const BitmapObject& surface, const RECT& changed) {
     area.bottom = std::min(area.bottom, surface.height);
     if (area.left >= area.right || area.top >= area.bottom) return;
     CopyIntoImage(surface, area, shown);
-    const QRect changed_rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    const QRect changed_rect = Zoomed(
+        QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
     if (own_loops_ > 0 || busy_.elapsed() < kBusyAfterMs) {
         // The loop is running, or soon will be again: it repaints what is marked.
         client_->update(changed_rect);

@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QPainter>
 #include <QTranslator>
 #include <QWheelEvent>
@@ -51,6 +54,17 @@ QString FromUtf8(const std::string& text);
 
 class QtHost;
 
+// The largest zoom there is.
+constexpr int kMaxZoom = 3;
+
+// The settings file, $XDG_CONFIG_HOME/poltrax/settings (~/.config without it): lines of
+// key=value, blank lines and # comments. The zoom it keeps, 1 when there is none; a file that
+// cannot be read as such is ignored, with one line on standard error.
+QString SettingsPath();
+int ReadZoomSetting();
+// Keeps the zoom for the next start, the file written whole or not at all; a failure is told
+// on standard error and changes nothing else.
+void WriteZoomSetting(int zoom);
 // The status line's colour bar: an even run from one colour to another.
 class ColourBar final : public QWidget {
 public:
@@ -75,6 +89,8 @@ public:
     }
 
     QImage shown;
+    // Each pixel of the client area is shown as zoom x zoom pixels of the widget.
+    int zoom = 1;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -83,6 +99,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void Mouse(QMouseEvent* event, bool down);
@@ -93,6 +110,7 @@ private:
     // client area.
     bool heard_left_ = false;
     bool heard_right_ = false;
+    QPoint last_move_{-1, -1};  // the client point of the last move the program heard of
 };
 
 class MainWidget final : public QMainWindow {
@@ -132,6 +150,9 @@ public:
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
     bool set_clipboard_image(const BitmapObject& picture) override;
+    bool print_picture(const VectorPicture& picture, const std::string& caption) override;
+    int zoom() const override { return zoom_; }
+    void set_zoom(int factor) override;
     void set_status_line(const StatusLine& line) override;
     void set_client_mark(const ClientMark& mark) override;
     bool form_dialog(FormDialogRequest& request) override;
@@ -143,11 +164,14 @@ public:
     int scroll_bar_thickness() const override;
     bool wait_for_input() override;
 
-    // From the widgets.
+    // From the widgets: the client widget's own size.
+    void ClientWidgetResized(QSize size);
     void ClientResized(int width, int height);
     void Mouse(UINT message, QPoint at, WPARAM keys);
     // Draws the mark over the client widget's picture, inside the area being painted.
     void PaintMark(QPainter& painter, const QRect& area) const;
+    bool Captured() const { return main_ != nullptr && GetCapture() == main_; }
+    void menu_item_changed(HMENU menu, int command) override;
     void CloseRequested() {
         if (main_ == nullptr) return;
         // Once the program has agreed to the end of the session, the session manager closing
@@ -158,6 +182,11 @@ public:
             PostMessage(main_, WM_CLOSE, 0, 0);
     }
     void FitFrame();
+    // A rectangle of client coordinates in the client widget's own.
+    QRect Zoomed(const QRect& client) const {
+        return QRect(client.x() * zoom_, client.y() * zoom_, client.width() * zoom_,
+                     client.height() * zoom_);
+    }
     void ScrollActionEnded(QScrollBar* widget);
     // Wheel turns over the client area, or over one of the bars: whole notches scroll by the
     // bar's line step. False when no bar takes them.
@@ -165,14 +194,33 @@ public:
 
 private:
     void MakeMenuBar(const MenuResource& menu);
+    void AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& items);
     void MakeScrollBarWidget(QtScrollBar& bar);
     void ScrollAction(QtScrollBar& bar, int action);
     QCursor CursorFor(HCURSOR cursor);
     void SetOverride(bool wait);
     void KeepAlive();
 
+    // The zoom the settings ask for, or 1; the largest one at most whose first window fits.
+    int StartingZoom(int asked) const;
+    // The largest zoom whose first window (the program's first size, its client area
+    // enlarged) fits the screen's free area.
+    int LargestFittingZoom() const;
+    // Shows the client area at the factor; the window keeps the client area's size in client
+    // coordinates where the screen has room for it.
+    void ApplyZoom(int factor);
+    // While the window grows or shrinks for a new zoom the client widget passes through sizes
+    // the program must not hear of (a shrinking client area would move its view for good):
+    // until the widget has this size, or the window manager has had its time, nothing is told.
+    QSize zoom_target_;
+    QPointer<QTimer> zoom_settle_;
+    QSize first_outer_;   // the window's first size and its client area's, at 1x
+    QSize first_client_;
+    int zoom_ = 1;
+
     void MakeStatusBar();
-    // Without a window manager's frame, the window itself grows by the status line, once.
+    // The window grows by the status line, once: when the line comes after the window was
+    // fitted to its frame, or without a window manager's frame at all.
     void GrowByStatusLine();
     QRect MarkRect(const ClientMark& mark) const;
 
@@ -186,6 +234,8 @@ private:
     bool frame_fitted_ = false;
     std::vector<std::unique_ptr<QtScrollBar>> bars_;
     std::unordered_map<HCURSOR, QCursor> cursors_;
+    HMENU menu_ = nullptr;
+    std::unordered_map<int, QPointer<QAction>> menu_actions_;
     HCURSOR current_cursor_ = nullptr;
     bool wait_override_ = false;
     bool session_agreed_ = false;

@@ -40,7 +40,7 @@ void QtHost::MakeScrollBarWidget(QtScrollBar& bar) {
                      [this, state](int action) { ScrollAction(*state, action); });
     bar.widget = widget;
     set_scroll_bar(&bar, bar.low, bar.high, bar.position, bar.line_step, bar.page_step);
-    widget->setGeometry(bar.geometry);
+    widget->setGeometry(Zoomed(bar.geometry));
     widget->show();
 }
 
@@ -111,7 +111,7 @@ void QtHost::move_scroll_bar(HostScrollBar* handle, int x, int y, int width, int
     if (bar == nullptr) return;
     bar->geometry = QRect(x, y, std::max(0, width), std::max(0, height));
     if (bar->widget != nullptr) {
-        bar->widget->setGeometry(bar->geometry);
+        bar->widget->setGeometry(Zoomed(bar->geometry));
         bar->widget->show();
     }
 }

@@ -3,9 +3,18 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
+#include "base/heap.h"
 #include "platform/host/qt/qt_host_internal.h"
 
 namespace qt_detail {
+
+namespace {
+
+// How long the program must have been busy before its wait gives free memory back: longer than
+// the handling of a pointer move, so that moving the mouse costs nothing.
+constexpr qint64 kTrimAfterMs = 20;
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Waiting
@@ -21,6 +30,9 @@ bool QtHost::wait_for_input() {
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
             dispatcher->wakeUp();
     }
+    // After something long (a command, a dialog) the heaps' free space goes back to the system
+    // before the program sleeps.
+    if (busy_.elapsed() >= kTrimAfterMs) poltrax::ReturnFreeMemory();
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     busy_.start();
     return window_ != nullptr;

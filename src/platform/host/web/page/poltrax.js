@@ -169,7 +169,9 @@
         } else {
           entry.setAttribute('role', 'menuitem');
           entry.dataset.command = String(item.command);
-          entry.dataset.letter = labelled(entry, item.text) || '';
+          var label = document.createElement('span');
+          entry.dataset.letter = labelled(label, item.text) || '';
+          entry.appendChild(label);
           var keys = String(item.shortcuts || '').split(';').map(function (k) { return k.trim(); }).filter(Boolean);
           if (keys.length) {
             var shown = document.createElement('span');

@@ -1,0 +1,25 @@
+// The arrows of the field on a lattice over the canvas, shaded by its strength.
+
+#include "app/mainwnd.h"
+#include "field/field_arrows.h"
+
+void TMainWnd::CMFieldArrows(RTMessage) {
+    const std::vector<FieldArrow> arrows = FieldArrows(Q, NQ);
+    if (arrows.empty()) return;
+    for (const FieldArrow& arrow : arrows) {
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(arrow.grey, arrow.grey, arrow.grey));
+        HPEN previous = SelectObject(MemDC, pen);
+        // The test-charge arrow's figure: tail, tip, first corner, second corner, tip.
+        const ArrowFigure& f = arrow.figure;
+        MoveTo(MemDC, arrow.x, arrow.y);
+        LineTo(MemDC, f.tip_x, f.tip_y);
+        LineTo(MemDC, f.x1, f.y1);
+        LineTo(MemDC, f.x2, f.y2);
+        LineTo(MemDC, f.tip_x, f.tip_y);
+        SelectObject(MemDC, previous);
+        DeleteObject(pen);
+    }
+    // The symbols over the arrows.
+    RedrawCharges();
+    InvalidateView();
+}
