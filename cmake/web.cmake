@@ -37,6 +37,22 @@ foreach(k RANGE 1 13)
   endif()
   list(APPEND web_link "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${name}@/${name}")
 endforeach()
+# The message catalogues, compiled as the desktop's are and packed under /locale.
+find_program(POLTRAX_MSGFMT msgfmt REQUIRED)
+set(web_catalogues)
+foreach(lang pl en uk)
+  set(mo ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/poltrax.mo)
+  add_custom_command(OUTPUT ${mo}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES
+    COMMAND ${POLTRAX_MSGFMT} --check -o ${mo} ${CMAKE_CURRENT_SOURCE_DIR}/po/${lang}.po
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/po/${lang}.po)
+  list(APPEND web_catalogues ${mo})
+endforeach()
+add_custom_target(web_catalogues DEPENDS ${web_catalogues})
+add_dependencies(poltrax web_catalogues)
+list(APPEND web_link "SHELL:--preload-file ${CMAKE_BINARY_DIR}/locale@/locale")
+set_property(TARGET poltrax APPEND PROPERTY LINK_DEPENDS ${web_catalogues})
+
 if(POLTRAX_WEB_THREADS)
   # The program's thread blocks for input; the worker pool's threads are made before it starts
   # (a thread made later would need the page's thread to answer first).

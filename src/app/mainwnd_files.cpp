@@ -60,13 +60,8 @@ void TMainWnd::LoadChargeFile(const std::string& name) {
     // neither a huge file nor an endless stream keeps the program reading.
     poltrax::Result<std::string> bytes = poltrax::ReadFileBounded(name, kChargeFileLimit);
     if (!bytes) {
-        const poltrax::Failure& failure = bytes.failure();
-        if (failure.reason == poltrax::kTooLarge)
-            Tell(HWindow, TooLargeFailure(name, kChargeFileLimit), FileErrorCaption());
-        else if (failure.step == poltrax::kStepOpen)
-            Tell(HWindow, OpenFailure(name, failure.error), FileErrorCaption());
-        else
-            Tell(HWindow, ReadFailure(name, failure.error), FileErrorCaption());
+        Tell(HWindow, BoundedReadFailure(name, bytes.failure(), kChargeFileLimit),
+             FileErrorCaption());
     } else {
         std::istringstream file(std::move(*bytes));
         DataLoad(file, name);

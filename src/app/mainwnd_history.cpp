@@ -111,6 +111,9 @@ void TMainWnd::PlayStep(const Action& s) {
 }
 
 void TMainWnd::RecordStep(Action step) {
+    // A step taken while a charge is held (a menu command from the keyboard) lets go of it
+    // first, where it was taken.
+    EscapeDrag();
     if (step.kind == ActionKind::Drag) {
         history_.Push(std::move(step));
         ReplayTo(history_.position());

@@ -55,6 +55,7 @@ void Tell(HWND owner, const std::string& text, const char* caption) {
 }  // namespace
 
 int TMainWnd::SceneLoad(std::istream& file, const std::string& name, bool fresh) {
+    EscapeDrag();
     // In the window a scene starts afresh, after the steps before it, which stay to be undone;
     // on the command line it follows them as its actions would.
     fresh = fresh && (history_.position() > 0 || NQ > 0);
@@ -92,13 +93,8 @@ void TMainWnd::SceneFileLoad(const std::string& name, bool fresh) {
     // Read whole first, with a bound: a scene is a few lines a step.
     poltrax::Result<std::string> bytes = poltrax::ReadFileBounded(name, kSceneFileLimit);
     if (!bytes) {
-        const poltrax::Failure& failure = bytes.failure();
-        if (failure.reason == poltrax::kTooLarge)
-            Tell(HWindow, TooLargeFailure(name, kSceneFileLimit), FileErrorCaption());
-        else if (failure.step == poltrax::kStepOpen)
-            Tell(HWindow, OpenFailure(name, failure.error), FileErrorCaption());
-        else
-            Tell(HWindow, ReadFailure(name, failure.error), FileErrorCaption());
+        Tell(HWindow, BoundedReadFailure(name, bytes.failure(), kSceneFileLimit),
+             FileErrorCaption());
         return;
     }
     std::istringstream in(std::move(*bytes));

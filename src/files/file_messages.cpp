@@ -1,5 +1,7 @@
 #include "files/file_messages.h"
 
+#include "base/bounded_read.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -191,4 +193,11 @@ std::string SystemErrorText(int error) {
         default:
             return Fill(Tr("błąd systemu nr %1 (%2)"), error, std::strerror(error));
     }
+}
+
+std::string BoundedReadFailure(const std::string& name, const poltrax::Failure& failure,
+                               std::size_t limit) {
+    if (failure.reason == poltrax::kTooLarge) return TooLargeFailure(name, limit);
+    if (failure.step == poltrax::kStepOpen) return OpenFailure(name, failure.error);
+    return ReadFailure(name, failure.error);
 }

@@ -37,5 +37,10 @@ std::string SaveFailure(const std::string& name, const std::string& reason, bool
 // The safe writer's failure (base/safe_write.h) in the words of the boxes: why the save failed.
 std::string WriteFailureText(const poltrax::Failure& failure);
 
+// Why a file read whole with a bound (ReadFileBounded) could not be read: too large, not
+// opened, or not read.
+std::string BoundedReadFailure(const std::string& name, const poltrax::Failure& failure,
+                               std::size_t limit);
+
 // A system error number as a short phrase in the user's language.
 std::string SystemErrorText(int error);

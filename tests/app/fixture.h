@@ -28,6 +28,15 @@ inline COLORREF GridPixel(int x, int y) {
     return kWhite;
 }
 
+// Whether a readout shows the value, digit for digit and its point.
+inline bool Shows(const display& d, float value) {
+    display want = d;
+    want.format(value);
+    for (int k = 0; k < display::kMaxDigits; ++k)
+        if (want.sym[k] != d.sym[k]) return false;
+    return want.point == d.point;
+}
+
 inline std::string Hex(COLORREF c) {
     char text[16];
     std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(c));

@@ -15,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Shows(const display& d, float value) {
-    display want = d;
-    want.format(value);
-    for (int k = 0; k < display::kMaxDigits; ++k)
-        if (want.sym[k] != d.sym[k]) return false;
-    return want.point == d.point;
-}
 
 class HistoryTest : public MainWindowTest {
 protected:
@@ -417,6 +410,63 @@ TEST_F(HistoryTest, EveryExampleSceneOpensFromTheMenuAsALoadedSceneWould) {
         EXPECT_TRUE(UndoEnabled());
     }
     fs::current_path(was);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+void PlayDot(TMainWnd& window, const Action& step) {
+    SetPixel(window.MemDC, step.numbers[0], step.numbers[1], kMagenta);
+}
+
+TEST_F(HistoryTest, AKindOfStepAddedBesideTheBuiltInOnesIsRecordedUndoneAndSaved) {
+    TMainWnd::RegisterStepKind({"dot", 2, "kropka"}, PlayDot);
+    Action dot = Action::Command(ActionKind::Other);
+    dot.word = "dot";
+    dot.numbers = {310, 320};
+    w->RecordStep(dot);
+    EXPECT_EQ(Canvas(310, 320), kMagenta);
+    EXPECT_EQ(UndoText(), "&Cofnij: kropka");
+    Command(CM_UNDO);
+    EXPECT_EQ(Canvas(310, 320), GridPixel(310, 320));
+    Command(CM_REDO);
+    EXPECT_EQ(Canvas(310, 320), kMagenta);
+
+    const fs::path file = Scratch("dot.pxs");
+    host.answer_file_dialog(file.string());
+    Command(CM_SCENESAVE);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "poltrax-scene 1\ndot 310 320\n");
+    Command(CM_REMOVEALLQ);
+    EXPECT_EQ(Canvas(310, 320), GridPixel(310, 320));
+    host.answer_file_dialog(file.string());
+    Command(CM_SCENELOAD);
+    EXPECT_EQ(Canvas(310, 320), kMagenta);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HistoryTest, AStepTakenWhileAChargeIsHeldLetsGoOfItWhereItWasTaken) {
+    Charge(300, 400, 2);
+    Charge(500, 400, -1);
+    Command(CM_MOVETOOL);
+    host.mouse(WM_LBUTTONDOWN, ClientX(300), ClientY(400));
+    host.mouse(WM_MOUSEMOVE, ClientX(340), ClientY(430));
+    host.pump();
+    Command(CM_REMOVELASTQ);  // from the keyboard, the button still held
+    host.mouse(WM_LBUTTONUP, ClientX(360), ClientY(440));
+    host.pump();
+    ASSERT_EQ(w->NQ, 1);
+    EXPECT_EQ(w->Q[0].x, 300);
+    EXPECT_EQ(w->Q[0].y, 400);
+    EXPECT_EQ(UndoText(), "&Cofnij: usunięcie ostatniego ładunku");
 }
 
 }  // namespace

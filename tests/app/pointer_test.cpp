@@ -11,13 +11,6 @@
 namespace {
 
 // Whether the readout shows the value: its digits and point are those of the value.
-bool Shows(const display& d, float value) {
-    display want = d;
-    want.format(value);
-    for (int k = 0; k < display::kMaxDigits; ++k)
-        if (want.sym[k] != d.sym[k]) return false;
-    return want.point == d.point;
-}
 
 class Pointer : public MainWindowTest {
 protected:

@@ -30,6 +30,7 @@ function check(ok, what) {
 // The first view: client point (x, y) lies over canvas point (x + 50, y + 150).
 const toClient = (x, y) => [x - 50, y - 150];
 const kTop = 42;  // the caption and the menu bar above the client area
+const kBottom = 20;  // the status line below it
 
 // --- The desktop program's pictures -----------------------------------------------------------
 let nativeRuns = 0;
@@ -118,11 +119,15 @@ async function shoot(page, name) {
   if (screens) await page.screenshot({ path: path.join(screens, name) });
 }
 
-async function open(browser, url, downloads) {
+async function open(browser, url, downloads, languages = ['pl-PL', 'pl']) {
   const page = await browser.newPage();
+  // The browser's languages, as a user's settings give them.
+  await page.evaluateOnNewDocument((list) => {
+    Object.defineProperty(navigator, 'languages', { get: () => list });
+  }, languages);
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') console.log(`console: ${m.text()}`); });
-  await page.setViewport({ width: 632, height: 434 + kTop, hasTouch: true });
+  await page.setViewport({ width: 632, height: kTop + 434 + kBottom, hasTouch: true });
   await browser.defaultBrowserContext().overridePermissions(url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
@@ -269,6 +274,47 @@ async function run(browser, isolated) {
   actions.push('--load', saved);
   await same(page, actions, `${build}: the charges loaded back through the file picker`, env);
 
+  // A charge placed at a typed point: the form checks what is typed, as it is typed.
+  await command(page, 112);
+  await page.waitForSelector('#form-dialog[open]');
+  const typeField = async (index, text) => {
+    await page.$eval(`#form-dialog .fields label:nth-child(${index}) input`, (e, t) => {
+      e.value = t;
+      e.dispatchEvent(new Event('input'));
+    }, text);
+  };
+  await page.click('#form-dialog .choices input[value="0"]');
+  await typeField(1, 'abc');
+  await page.waitForFunction(() => document.querySelector('#form-dialog button.ok').disabled);
+  const problem = await page.$eval('#form-dialog .problems', (e) => e.textContent);
+  await typeField(1, '0');
+  await typeField(2, '2');
+  await typeField(3, '1');
+  await page.waitForFunction(() => !document.querySelector('#form-dialog button.ok').disabled);
+  await page.click('#form-dialog button.ok');
+  await waitIdle(page);
+  // The form leaves the tool as it was; the command line's charge chooses the +1 charge.
+  await command(page, 104);
+  await waitIdle(page);
+  actions.push('--charge', '400,300,1');
+  check(problem.length > 0, `${build}: the form says what is wrong with what is typed (${problem})`);
+  await same(page, actions, `${build}: a charge placed at a typed point`, env);
+  const status = await page.$eval('#status-line', (e) => e.textContent);
+  check(status.trim().length > 0, `${build}: the status line shows (${status.trim()})`);
+
+  // Shift and a click set the reference point: its mark is drawn over the picture, never in it.
+  const [rx, ry] = toClient(300, 300);
+  await page.keyboard.down('Shift');
+  await page.mouse.click(rx, ry + kTop);
+  await page.keyboard.up('Shift');
+  await waitIdle(page);
+  actions.push('--move', '300,300', '--reference', '300,300');
+  await same(page, actions, `${build}: Shift and a click set the reference point`, env);
+  const markPixel = await page.evaluate((x, y) =>
+    Array.from(document.getElementById('mark').getContext('2d').getImageData(x, y, 1, 1).data), rx, ry);
+  check(markPixel[0] === 255 && markPixel[1] === 140 && markPixel[2] === 0 && markPixel[3] === 255,
+        `${build}: the reference mark shows over the picture (${markPixel})`);
+
   // The About box: a message box from a menu command, answered with OK.
   await command(page, 301);
   await page.waitForSelector('#message-box[open]');
@@ -380,12 +426,27 @@ async function run(browser, isolated) {
         `changed while held ${duringDrag}, after ${afterDrag})`);
 
   // The client area follows the page's size, as the desktop's follows the frame.
-  await page.setViewport({ width: 700, height: 500 + kTop, hasTouch: true });
+  await page.setViewport({ width: 700, height: kTop + 500 + kBottom, hasTouch: true });
   await page.waitForFunction(() => document.getElementById('client').width === 700 &&
                              document.getElementById('client').height === 500, { timeout: 10000 })
     .then(() => check(true, `${build}: the canvas follows the page to 700 x 500`),
           () => check(false, `${build}: the canvas follows the page to 700 x 500`));
   await waitIdle(page);
+
+  // The page in the browser's language: Ukrainian first on the list, then one the program
+  // does not speak (German) falling back to its Polish.
+  for (const [languages, question, yes] of [
+    [['de-DE', 'uk-UA', 'en'], 'Бажаєте завершити роботу з програмою?', 'Так'],
+    [['de-DE', 'fr'], 'Czy chcesz zakończyć pracę z programem?', 'Tak']]) {
+    const other = await open(browser, url, downloads, languages);
+    await other.page.click('#close-box');
+    await other.page.waitForSelector('#message-box[open]');
+    const asked = await other.page.$eval('#message-box .text', (e) => e.textContent);
+    const button = await other.page.$eval('#message-box button[value="6"]', (e) => e.textContent);
+    check(asked === question && button === yes,
+          `${build}: the page speaks the first of ${languages} it can (${asked} ${button})`);
+    await other.page.close();
+  }
 
   // The keyboard's shortcut for the end, and "Tak".
   await page.keyboard.down('Control');

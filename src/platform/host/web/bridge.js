@@ -23,8 +23,17 @@ function poltraxToUi(name, args, transfer) {
 Module.poltraxPage = {
   initialWidth: function () { return Module.poltraxSize[0]; },
   initialHeight: function () { return Module.poltraxSize[1]; },
-  window: function (caption, menu) {
-    poltraxToUi('window', [poltraxTakeText(caption), JSON.parse(poltraxTakeText(menu))]);
+  // The browser's languages, most wanted first, as "uk-UA,uk,en" in memory the caller frees.
+  languages: function () {
+    var text = (Module.poltraxLanguages || []).join(',');
+    var length = lengthBytesUTF8(text) + 1;
+    var ptr = _malloc(length);
+    stringToUTF8(text, ptr, length);
+    return ptr;
+  },
+  window: function (caption, menu, texts) {
+    poltraxToUi('window', [poltraxTakeText(caption), JSON.parse(poltraxTakeText(menu)),
+                           JSON.parse(poltraxTakeText(texts))]);
   },
   closed: function () { poltraxToUi('closed', []); },
   present: function (ptr, x, y, w, h, width, height) {
@@ -51,6 +60,11 @@ Module.poltraxPage = {
     poltraxToUi('download', [poltraxTakeText(name), bytes], [bytes.buffer]);
   },
   idle: function (taken) { poltraxToUi('idle', [taken]); },
+  statusLine: function (line) { poltraxToUi('statusLine', [JSON.parse(poltraxTakeText(line))]); },
+  mark: function (shown, x, y, left, top, right, bottom, arm) {
+    poltraxToUi('mark', [shown, x, y, left, top, right, bottom, arm]);
+  },
+  form: function (request) { poltraxToUi('form', [JSON.parse(poltraxTakeText(request))]); },
 };
 
 function poltraxWithText(text, call) {
@@ -61,12 +75,18 @@ function poltraxWithText(text, call) {
 }
 
 Module.poltraxProgram = {
-  pointer: function (kind, button, x, y) { _poltrax_pointer(kind, button, x, y); },
+  pointer: function (kind, button, x, y, keys) { _poltrax_pointer(kind, button, x, y, keys); },
   wheel: function (notches, horizontal) { _poltrax_wheel(notches, horizontal); },
   command: function (command) { _poltrax_command(command); },
   close: function () { _poltrax_close(); },
   resize: function (width, height) { _poltrax_resize(width, height); },
   answer: function (button) { _poltrax_answer(button); },
+  formChange: function (choice, fields) {
+    poltraxWithText(fields.join('\x1f'), function (ptr) { _poltrax_form_change(choice, ptr); });
+  },
+  formAnswer: function (ok, choice, fields) {
+    poltraxWithText(fields.join('\x1f'), function (ptr) { _poltrax_form_answer(ok, choice, ptr); });
+  },
   // A file chosen to be loaded is written into the program's folder under its plain name
   // first; a name for a save is only passed on.
   fileAnswer: function (chosen, filterIndex, name, bytes) {

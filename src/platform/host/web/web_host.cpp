@@ -33,8 +33,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/i18n.h"
 #include "platform/host/qt/cursor_picture.h"
 #include "platform/host/scroll_bar_picture.h"
+#include "platform/user/beside_client.h"
 #include "platform/user/resources_access.h"
 
 namespace {
@@ -50,6 +52,8 @@ enum InputKind : int {
     kResize = 6,
     kAnswer = 7,
     kFileAnswer = 8,
+    kFormChange = 9,  // a form's fields or its choice changed: a = the choice
+    kFormAnswer = 10, // a = 1 for OK, 0 for cancelled; b = the choice
 };
 
 struct Input {
@@ -196,6 +200,9 @@ public:
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
     bool set_clipboard_image(const BitmapObject& picture) override;
+    void set_status_line(const StatusLine& line) override;
+    void set_client_mark(const ClientMark& mark) override;
+    bool form_dialog(FormDialogRequest& request) override;
     HostScrollBar* create_scroll_bar(HWND bar, bool horizontal) override;
     void move_scroll_bar(HostScrollBar* bar, int x, int y, int width, int height) override;
     void set_scroll_bar(HostScrollBar* bar, int low, int high, int position, int line_step,
@@ -224,8 +231,10 @@ private:
     void Send(const RECT& area);
     void Idle();
     void SendDownloads();
-    // Waits for the answer of a box or dialog; other input stays queued for afterwards.
-    Input WaitForAnswer(int kind);
+    // Waits for the answer of a box or dialog (of one of two kinds); other input stays queued
+    // for afterwards.
+    Input WaitForAnswer(int kind, int other_kind = -1);
+    void SendForm(const FormDialogRequest& request);
 
     HWND main_ = nullptr;
     int width_ = 632;
@@ -247,6 +256,9 @@ private:
     std::vector<Input> held_;  // input that came while a box was open
     std::vector<std::string> saves_;  // files the program may have written for the page
     unsigned taken_ = 0;       // inputs taken from the page
+    StatusLine status_line_;
+    bool status_shown_ = false;
+    ClientMark mark_;
 };
 
 WebHost::WebHost() {
@@ -289,8 +301,23 @@ void WebHost::create_main_window(HWND window, const std::string& caption, const 
         }
     }
     json += "]";
-    MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.window($0, $1); }, PageText(caption),
-                             PageText(json));
+    // The page's own words, in the program's language.
+    std::string texts = "{\"language\":" + JsonString(CurrentLanguage()) +
+                        ",\"yes\":" + JsonString(Tr("&Tak")) + ",\"no\":" + JsonString(Tr("&Nie")) +
+                        ",\"ok\":" + JsonString(Tr("OK")) + ",\"cancel\":" + JsonString(Tr("Anuluj")) +
+                        // TRANSLATORS: the title of the browser page's dialog that loads a file.
+                        ",\"open\":" + JsonString(Tr("Otwórz")) +
+                        // TRANSLATORS: the title of the browser page's dialog that names a
+                        // file to be saved (it is then downloaded).
+                        ",\"saveAs\":" + JsonString(Tr("Zapisz jako")) +
+                        ",\"fileName\":" + JsonString(Tr("Nazwa pliku:")) +
+                        ",\"fileType\":" + JsonString(Tr("Typ pliku:")) +
+                        // TRANSLATORS: shown in the browser page once the program has ended.
+                        ",\"ended\":" + JsonString(Tr("Program zakończył pracę.")) +
+                        // TRANSLATORS: the browser page's close box, for screen readers.
+                        ",\"close\":" + JsonString(Tr("Zamknij")) + "}";
+    MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.window($0, $1, $2); }, PageText(caption),
+                             PageText(json), PageText(texts));
 }
 
 void WebHost::show_main_window(int show_state) {
@@ -438,15 +465,17 @@ bool WebHost::set_clipboard_image(const BitmapObject& picture) {
 // ---------------------------------------------------------------------------------------------
 // Boxes and dialogs
 
-Input WebHost::WaitForAnswer(int kind) {
+Input WebHost::WaitForAnswer(int kind, int other_kind) {
     for (;;) {
         if (QueueEmpty()) Idle();
         Input input;
         if (!Take(input, -1)) continue;
         ++taken_;
-        if (input.kind == kind) return input;
+        if (input.kind == kind || input.kind == other_kind) return input;
         // The page's dialog is modal: what came meanwhile waits for the program.
-        if (input.kind != kAnswer && input.kind != kFileAnswer) held_.push_back(std::move(input));
+        if (input.kind != kAnswer && input.kind != kFileAnswer && input.kind != kFormChange &&
+            input.kind != kFormAnswer)
+            held_.push_back(std::move(input));
     }
 }
 
@@ -510,6 +539,96 @@ void WebHost::SendDownloads() {
                                  PageText(BaseName(path)), copy, static_cast<int>(bytes.size()));
     }
     saves_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Beside the client area: the status line, the mark, the form dialog
+
+void WebHost::set_status_line(const StatusLine& line) {
+    if (status_shown_ && line == status_line_) return;
+    status_shown_ = true;
+    status_line_ = line;
+    std::string json = "{\"parts\":[";
+    bool first = true;
+    for (const std::string& part : line.parts) {
+        if (part.empty()) continue;
+        if (!first) json += ",";
+        first = false;
+        json += JsonString(part);
+    }
+    json += "],\"bar\":" + std::string(line.bar ? "true" : "false") +
+            ",\"label\":" + JsonString(line.bar_label) + ",\"low\":" + JsonString(line.bar_low) +
+            ",\"high\":" + JsonString(line.bar_high) +
+            ",\"lowColour\":" + std::to_string(line.bar_low_colour) +
+            ",\"highColour\":" + std::to_string(line.bar_high_colour) + "}";
+    MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.statusLine($0); }, PageText(json));
+}
+
+void WebHost::set_client_mark(const ClientMark& mark) {
+    if (mark == mark_) return;
+    mark_ = mark;
+    MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.mark($0, $1, $2, $3, $4, $5, $6, $7); },
+                             mark.shown ? 1 : 0, mark.at.x, mark.at.y, mark.clip.left,
+                             mark.clip.top, mark.clip.right, mark.clip.bottom, CLIENT_MARK_ARM);
+}
+
+// Fields' texts travel joined by this character, which no field can hold.
+constexpr char kFieldSeparator = '\x1f';
+
+void WebHost::SendForm(const FormDialogRequest& request) {
+    std::string json = "{\"caption\":" + JsonString(request.caption) + ",\"fields\":[";
+    for (std::size_t i = 0; i < request.fields.size(); ++i) {
+        if (i > 0) json += ",";
+        json += "[" + JsonString(request.fields[i].label) + "," +
+                JsonString(request.fields[i].text) + "]";
+    }
+    json += "],\"choiceLabel\":" + JsonString(request.choice_label) + ",\"choices\":[";
+    for (std::size_t i = 0; i < request.choices.size(); ++i) {
+        if (i > 0) json += ",";
+        json += JsonString(request.choices[i]);
+    }
+    json += "],\"choice\":" + std::to_string(request.choice) + ",\"problems\":[";
+    const std::vector<std::string> problems =
+        request.check ? request.check(request) : std::vector<std::string>{};
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        if (i > 0) json += ",";
+        json += JsonString(problems[i]);
+    }
+    json += "]}";
+    MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.form($0); }, PageText(json));
+}
+
+bool WebHost::form_dialog(FormDialogRequest& request) {
+    const auto take_fields = [&request](const std::string& joined) {
+        std::size_t start = 0;
+        for (FormField& field : request.fields) {
+            const std::size_t end = std::min(joined.find(kFieldSeparator, start), joined.size());
+            field.text = start <= joined.size() ? joined.substr(start, end - start) : "";
+            start = end + 1;
+        }
+    };
+    const auto take_choice = [&request](int choice) {
+        if (choice < 0 || static_cast<std::size_t>(choice) >= request.choices.size()) return;
+        const int previous = request.choice;
+        request.choice = choice;
+        if (choice != previous && request.choice_changed) request.choice_changed(request, previous);
+    };
+    SendForm(request);
+    for (;;) {
+        const Input answer = WaitForAnswer(kFormChange, kFormAnswer);
+        take_fields(answer.text);
+        if (answer.kind == kFormChange) {
+            // As the user types: the fields as they stand checked again, and rewritten for a
+            // new choice.
+            take_choice(answer.a);
+            SendForm(request);
+            continue;
+        }
+        if (answer.a == 0) return false;
+        take_choice(answer.b);
+        if (!request.check || request.check(request).empty()) return true;
+        SendForm(request);  // not acceptable after all: the dialog stays, saying why
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -623,6 +742,9 @@ void WebHost::Wheel(int notches, bool horizontal) {
 void WebHost::Pointer(const Input& input) {
     const int x = input.c;
     const int y = input.d;
+    // The buttons held and the keys down, as the page saw them.
+    const WPARAM keys = ((input.a & 4) ? MK_LBUTTON : 0) | ((input.a & 8) ? MK_RBUTTON : 0) |
+                        ((input.a & 1) ? MK_SHIFT : 0) | ((input.a & 2) ? MK_CONTROL : 0);
     const bool left = input.b == 0;
     const bool right = input.b == 2;
     const bool over_client = x >= 0 && y >= 0 && x < width_ && y < height_;
@@ -649,7 +771,7 @@ void WebHost::Pointer(const Input& input) {
             if (left) heard_left_ = true;
             if (right) heard_right_ = true;
             if (left || right)
-                PostMessage(main_, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, MAKELPARAM(x, y));
+                PostMessage(main_, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, keys, MAKELPARAM(x, y));
             return;
         }
         case kPointerUp: {
@@ -676,7 +798,7 @@ void WebHost::Pointer(const Input& input) {
             // The program does not capture the pointer: a release reaches it only over its own
             // client area, not over a bar.
             if (!over_client || BarAt(x, y) != nullptr) return;
-            PostMessage(main_, left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+            PostMessage(main_, left ? WM_LBUTTONUP : WM_RBUTTONUP, keys, MAKELPARAM(x, y));
             return;
         }
         case kPointerMove: {
@@ -703,7 +825,7 @@ void WebHost::Pointer(const Input& input) {
                 return;
             }
             if (!over_client || BarAt(x, y) != nullptr) return;
-            PostMessage(main_, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+            PostMessage(main_, WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
             return;
         }
         default: return;
@@ -771,8 +893,9 @@ std::unique_ptr<Host> MakeWebHost() { return std::make_unique<WebHost>(); }
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void poltrax_pointer(int kind, int button, int x, int y) {
-    Push(Input{kind, 0, button, x, y, {}});
+// keys: 1 Shift, 2 Ctrl, 4 the left button held, 8 the right one.
+EMSCRIPTEN_KEEPALIVE void poltrax_pointer(int kind, int button, int x, int y, int keys) {
+    Push(Input{kind, keys, button, x, y, {}});
 }
 
 EMSCRIPTEN_KEEPALIVE void poltrax_wheel(int notches, int horizontal) {
@@ -798,5 +921,14 @@ EMSCRIPTEN_KEEPALIVE void poltrax_file_answer(int chosen, int filter_index, cons
 }
 
 EMSCRIPTEN_KEEPALIVE const char* poltrax_load_folder() { return kLoadFolder; }
+
+// A form's fields as they stand, joined by the unit separator: changed (with the choice), or
+// answered (ok 1 or 0, with the choice).
+EMSCRIPTEN_KEEPALIVE void poltrax_form_change(int choice, const char* fields) {
+    Push(Input{kFormChange, choice, 0, 0, 0, fields != nullptr ? fields : ""});
+}
+EMSCRIPTEN_KEEPALIVE void poltrax_form_answer(int ok, int choice, const char* fields) {
+    Push(Input{kFormAnswer, ok, choice, 0, 0, fields != nullptr ? fields : ""});
+}
 
 }  // extern "C"

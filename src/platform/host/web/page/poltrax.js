@@ -11,6 +11,9 @@
   var menubar = document.getElementById('menubar');
   var boxDialog = document.getElementById('message-box');
   var fileDialog = document.getElementById('file-dialog');
+  var formDialog = document.getElementById('form-dialog');
+  var markCanvas = document.getElementById('mark');
+  var statusBar = document.getElementById('status-line');
   var started = performance.now();
 
   var query = new URLSearchParams(location.search);
@@ -19,6 +22,12 @@
 
   // What the tests and the curious can read: the build, and when the page became ready.
   var poltrax = self.poltrax = { build: threaded ? 'mt' : 'st', times: {}, downloads: [] };
+
+  // The page's own words, which the program sends in its language with its window.
+  var texts = { yes: '&Tak', no: '&Nie', ok: 'OK', cancel: 'Anuluj', open: 'Otw\u00f3rz',
+                saveAs: 'Zapisz jako', fileName: 'Nazwa pliku:', fileType: 'Typ pliku:',
+                ended: 'Program zako\u0144czy\u0142 prac\u0119.', close: 'Zamknij' };
+  function plain(text) { return String(text).replace(/&(.)/g, '$1'); }
 
   var program = null;   // the program's calls, once its window exists
   var running = false;
@@ -55,6 +64,9 @@
       backing = fresh;
       canvas.width = width;
       canvas.height = height;
+      markCanvas.width = width;
+      markCanvas.height = height;
+      drawMark();
       context.putImageData(backing, 0, 0);
     }
     for (var r = 0; r < h; r++)
@@ -105,6 +117,120 @@
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
     poltrax.downloads.push({ name: name, size: bytes.length });
   }
+
+  // ------------------------------------------------------------------------------------------
+  // Beside the client area: the status line, the mark, the form dialog
+
+  function colour(value) {
+    return 'rgb(' + (value & 255) + ',' + ((value >> 8) & 255) + ',' + ((value >> 16) & 255) + ')';
+  }
+  function showStatusLine(line) {
+    statusBar.querySelector('.parts').textContent = line.parts.join('  |  ');
+    var scale = statusBar.querySelector('.scale');
+    scale.hidden = !line.bar;
+    if (!line.bar) return;
+    scale.querySelector('.label').textContent = line.label;
+    scale.querySelector('.low').textContent = line.low;
+    scale.querySelector('.high').textContent = line.high;
+    scale.querySelector('.bar').style.background =
+      'linear-gradient(to right, ' + colour(line.lowColour) + ', ' + colour(line.highColour) + ')';
+  }
+
+  // A diagonal cross over the picture, never part of it: a canvas of its own above the client.
+  var markState = null;
+  function drawMark() {
+    var c = markCanvas.getContext('2d');
+    c.clearRect(0, 0, markCanvas.width, markCanvas.height);
+    var m = markState;
+    if (!m || !m.shown) return;
+    c.save();
+    c.beginPath();
+    c.rect(m.left, m.top, m.right - m.left, m.bottom - m.top);
+    c.clip();
+    var strokes = function () {
+      c.beginPath();
+      c.moveTo(m.x - m.arm + 0.5, m.y - m.arm + 0.5);
+      c.lineTo(m.x + m.arm + 0.5, m.y + m.arm + 0.5);
+      c.moveTo(m.x - m.arm + 0.5, m.y + m.arm + 0.5);
+      c.lineTo(m.x + m.arm + 0.5, m.y - m.arm + 0.5);
+    };
+    c.lineCap = 'square';
+    strokes();
+    c.strokeStyle = '#000';
+    c.lineWidth = 3;
+    c.stroke();
+    strokes();
+    c.strokeStyle = 'rgb(255,140,0)';
+    c.lineWidth = 1;
+    c.stroke();
+    c.restore();
+  }
+
+  // The form: its fields are the program's until the user types, and are rewritten only when
+  // the program answers a change of the choice.
+  var formShownChoice = -1;
+  function formFields() {
+    return Array.prototype.map.call(formDialog.querySelectorAll('.fields input'), function (i) { return i.value; });
+  }
+  function formChoice() {
+    var picked = formDialog.querySelector('.choices input:checked');
+    return picked ? Number(picked.value) : 0;
+  }
+  function showForm(request) {
+    var first = !formDialog.open;
+    if (first) {
+      closeMenu();
+      formDialog.querySelector('.caption').textContent = request.caption;
+      var fields = formDialog.querySelector('.fields');
+      fields.textContent = '';
+      request.fields.forEach(function (f) {
+        var label = document.createElement('label');
+        label.appendChild(document.createTextNode(f[0]));
+        var input = document.createElement('input');
+        input.type = 'text';
+        input.autocomplete = 'off';
+        input.addEventListener('input', function () { send('formChange', formChoice(), formFields()); });
+        label.appendChild(input);
+        fields.appendChild(label);
+      });
+      var choices = formDialog.querySelector('.choices');
+      choices.hidden = request.choices.length === 0;
+      choices.querySelectorAll('label').forEach(function (l) { l.remove(); });
+      choices.querySelector('legend').textContent = request.choiceLabel;
+      request.choices.forEach(function (text, i) {
+        var label = document.createElement('label');
+        var radio = document.createElement('input');
+        radio.type = 'radio';
+        radio.name = 'choice';
+        radio.value = String(i);
+        radio.addEventListener('change', function () { send('formChange', i, formFields()); });
+        label.appendChild(radio);
+        label.appendChild(document.createTextNode(' ' + text));
+        choices.appendChild(label);
+      });
+      formDialog.querySelector('button.ok').textContent = plain(texts.ok);
+      formDialog.querySelector('button.cancel').textContent = plain(texts.cancel);
+    }
+    if (first || request.choice !== formShownChoice) {
+      var inputs = formDialog.querySelectorAll('.fields input');
+      request.fields.forEach(function (f, i) { inputs[i].value = f[1]; });
+      var radio = formDialog.querySelector('.choices input[value="' + request.choice + '"]');
+      if (radio) radio.checked = true;
+      formShownChoice = request.choice;
+    }
+    formDialog.querySelector('.problems').textContent = request.problems.join('\n');
+    formDialog.querySelector('button.ok').disabled = request.problems.length > 0;
+    if (first) {
+      formDialog.returnValue = '';
+      formDialog.showModal();
+      var input = formDialog.querySelector('.fields input');
+      if (input) { input.focus(); input.select(); }
+    }
+  }
+  formDialog.addEventListener('close', function () {
+    formShownChoice = -1;
+    send('formAnswer', formDialog.returnValue === 'ok' ? 1 : 0, formChoice(), formFields());
+  });
 
   // ------------------------------------------------------------------------------------------
   // The menu bar, from the program's own menu
@@ -207,7 +333,7 @@
     if (openTitle && !menubar.contains(event.target)) closeMenu();
   }, true);
   document.addEventListener('keydown', function (event) {
-    if (boxDialog.open || fileDialog.open) return;
+    if (boxDialog.open || fileDialog.open || formDialog.open) return;
     var letter = event.key && event.key.length === 1 ? event.key.toLowerCase() : null;
     if (event.key === 'Escape') { closeMenu(); return; }
     var pressed = String(event.key || '').toLowerCase();
@@ -243,11 +369,12 @@
     var buttons = boxDialog.querySelector('.buttons');
     buttons.textContent = '';
     // The same buttons and answers as the desktop's boxes: Yes 6, No 7, OK 1, Cancel 2.
-    var kinds = { 4: [['Tak', 6], ['Nie', 7]], 1: [['OK', 1], ['Anuluj', 2]] }[style & 0x0f] || [['OK', 1]];
+    var kinds = { 4: [[texts.yes, 6], [texts.no, 7]], 1: [[texts.ok, 1], [texts.cancel, 2]] }[style & 0x0f] ||
+      [[texts.ok, 1]];
     kinds.forEach(function (kind) {
       var button = document.createElement('button');
       button.value = String(kind[1]);
-      button.textContent = kind[0];
+      labelled(button, kind[0]);
       buttons.appendChild(button);
     });
     boxAnswer = kinds[kinds.length - 1][1];  // what Escape answers
@@ -269,7 +396,7 @@
     fileRequest = request;
     var form = fileDialog.querySelector('form');
     form.reset();
-    fileDialog.querySelector('.caption').textContent = request.save ? 'Zapisz jako' : 'Otw\u00f3rz';
+    fileDialog.querySelector('.caption').textContent = request.save ? texts.saveAs : texts.open;
     fileDialog.querySelector('.load').hidden = request.save;
     fileDialog.querySelector('.save').hidden = !request.save;
     var select = form.elements.type;
@@ -338,6 +465,13 @@
   var kHoldMs = 500;      // a touch held this long without moving is the right button
   var kSlop = 8;          // pixels a touch may move and still be a hold or a tap
 
+  // The keys and the buttons held, for the program's mouse messages.
+  function keysOf(event, held) {
+    var buttons = held === undefined ? event.buttons : held;
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | ((buttons & 1) ? 4 : 0) |
+      ((buttons & 2) ? 8 : 0);
+  }
+
   function point(event) {
     var r = canvas.getBoundingClientRect();
     return [Math.floor(event.clientX - r.left), Math.floor(event.clientY - r.top)];
@@ -354,13 +488,13 @@
       touch.timer = setTimeout(function () {
         if (touch && touch.button === null) {
           touch.button = 2;
-          send('pointer', kDown, 2, touch.start[0], touch.start[1]);
+          send('pointer', kDown, 2, touch.start[0], touch.start[1], 8);
         }
       }, kHoldMs);
       return;
     }
     if (event.button !== 0 && event.button !== 2) return;
-    send('pointer', kDown, event.button, at[0], at[1]);
+    send('pointer', kDown, event.button, at[0], at[1], keysOf(event));
   });
   canvas.addEventListener('pointermove', function (event) {
     var at = point(event);
@@ -370,13 +504,13 @@
         // Moved before it was held: a press of the left button that drags.
         clearTimeout(touch.timer);
         touch.button = 0;
-        send('pointer', kDown, 0, touch.start[0], touch.start[1]);
+        send('pointer', kDown, 0, touch.start[0], touch.start[1], 4);
       }
-      send('pointer', kMove, touch.button, at[0], at[1]);
+      send('pointer', kMove, touch.button, at[0], at[1], touch.button === 2 ? 8 : 4);
       return;
     }
     if (event.pointerType === 'touch') return;
-    send('pointer', kMove, 0, at[0], at[1]);
+    send('pointer', kMove, 0, at[0], at[1], keysOf(event));
   });
   function pointerEnd(event) {
     var at = point(event);
@@ -386,16 +520,16 @@
       if (button === null) {
         // A tap: a click of the left button where the finger went down.
         button = 0;
-        send('pointer', kDown, 0, touch.start[0], touch.start[1]);
+        send('pointer', kDown, 0, touch.start[0], touch.start[1], 4);
         at = touch.start;
       }
       touch = null;
-      send('pointer', kUp, button, at[0], at[1]);
+      send('pointer', kUp, button, at[0], at[1], 0);
       return;
     }
     if (event.pointerType === 'touch') return;
     if (event.button !== 0 && event.button !== 2) return;
-    send('pointer', kUp, event.button, at[0], at[1]);
+    send('pointer', kUp, event.button, at[0], at[1], keysOf(event));
   }
   canvas.addEventListener('pointerup', pointerEnd);
   canvas.addEventListener('pointercancel', function (event) {
@@ -436,7 +570,14 @@
   // What the program calls
 
   var ui = {
-    window: function (caption, menu) {
+    window: function (caption, menu, words) {
+      texts = words;
+      if (words.language) root.lang = words.language;
+      fileDialog.querySelector('.name-label').textContent = words.fileName;
+      fileDialog.querySelector('.type-label').textContent = words.fileType;
+      fileDialog.querySelector('button.ok').textContent = plain(words.ok);
+      fileDialog.querySelector('button.cancel').textContent = plain(words.cancel);
+      document.getElementById('close-box').setAttribute('aria-label', plain(words.close));
       document.title = caption;
       document.getElementById('title').textContent = caption;
       makeMenu(menu);
@@ -449,9 +590,15 @@
       menubar.textContent = '';
       canvas.hidden = true;
       statusLine.hidden = false;
-      statusLine.textContent = 'Program zako\u0144czy\u0142 prac\u0119.';
+      statusLine.textContent = texts.ended;
     },
     present: present,
+    statusLine: showStatusLine,
+    mark: function (shown, x, y, left, top, right, bottom, arm) {
+      markState = { shown: shown, x: x, y: y, left: left, top: top, right: right, bottom: bottom, arm: arm };
+      drawMark();
+    },
+    form: showForm,
     systemCursor: function (wait) {
       canvas.style.cursor = wait ? 'wait' : 'default';
       document.body.style.cursor = wait ? 'wait' : '';
@@ -473,10 +620,12 @@
 
   var size = clientSize();
   lastSize = size;
+  var languages = Array.prototype.slice.call(navigator.languages || [navigator.language || '']);
   if (threaded) {
     self.Module = {
       poltraxUi: ui,
       poltraxSize: size,
+      poltraxLanguages: languages,
       locateFile: function (path) { return 'mt/' + path; },
       mainScriptUrlOrBlob: new URL('mt/poltrax.js', location.href).href,
     };
@@ -495,6 +644,6 @@
       args.forEach(function (a) { if (a && a.buffer instanceof ArrayBuffer) transfer.push(a.buffer); });
       worker.postMessage({ call: call, args: args }, transfer);
     };
-    worker.postMessage({ start: true, size: size });
+    worker.postMessage({ start: true, size: size, languages: languages });
   }
 })();

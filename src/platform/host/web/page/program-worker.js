@@ -7,6 +7,7 @@ self.onmessage = function (event) {
   var m = event.data;
   if (m.start) {
     self.Module.poltraxSize = m.size;
+    self.Module.poltraxLanguages = m.languages;
     importScripts('st/poltrax.js');
     return;
   }
