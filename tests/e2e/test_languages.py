@@ -42,6 +42,20 @@ class Languages(unittest.TestCase):
         s.screenshot(window=window, with_origin=False).save_png(
             os.path.join(shots_folder(), f"poltrax-e2e-languages-{name}.png"))
 
+    def about(self, s, menu, item, title):
+        """The About box through the File menu's letters. A letter of another alphabet is typed
+        by remapping a key, which a busy desktop may read late: then the menu is closed and
+        the letters typed again."""
+        for attempt in range(3):
+            s.menu(menu, item)
+            try:
+                return s.wait_window(exactly(title), timeout=8)
+            except Exception:
+                if attempt == 2:
+                    raise
+                s.key("Escape", "Escape")
+                time.sleep(1)
+
     def test_each_language(self):
         for name, env, (menu, about), about_title, open_title, error, no, yes in CASES:
             with self.subTest(name), Session(cwd=self.folder, env=env,
@@ -53,8 +67,7 @@ class Languages(unittest.TestCase):
                     s.answer("Return", box)
                     s.wait_main_window()
 
-                    s.menu(menu, about)
-                    box = s.wait_window(exactly(about_title))
+                    box = self.about(s, menu, about, about_title)
                     self.shot(s, f"{name}-about", box)
                     s.answer("Return", box)
                     s.wait_until(lambda: box not in s.program_windows(), 20, "About stayed")
@@ -72,11 +85,14 @@ class Languages(unittest.TestCase):
                     s.key("ctrl+q")
                     box = s.wait_window(QUESTION)
                     self.shot(s, f"{name}-question", box)
+                    time.sleep(0.5)
                     s.answer(no, box)
                     s.wait_until(lambda: box not in s.program_windows(), 20, "No did not answer")
                     s.activate()
                     s.key("ctrl+q")
-                    s.answer(yes, s.wait_window(QUESTION))
+                    box = s.wait_window(QUESTION)
+                    time.sleep(0.5)
+                    s.answer(yes, box)
                     self.assertEqual(s.wait_exit(), 0)
                 except AssertionError:
                     print("screen:", s.save_failure_shot(f"languages-{name}"), file=sys.stderr)
