@@ -42,6 +42,23 @@ void BM_SetPixel(benchmark::State& state) {
 }
 BENCHMARK(BM_SetPixel);
 
+// The same map on the canvas's context, which keeps its figures beside its pixels: the cost the
+// recording device adds to every pixel, beside BM_SetPixel and the plain array.
+void BM_SetPixel_Recording(benchmark::State& state) {
+    Canvas canvas;
+    GdiStartRecording(canvas.dc);
+    COLORREF level = 0;
+    for (auto _ : state) {
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) SetPixel(canvas.dc, x, y, RGB(level, 0, level));
+        ++level;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    GdiStopRecording(canvas.dc);
+}
+BENCHMARK(BM_SetPixel_Recording);
+
 void BM_SetPixel_PlainArray(benchmark::State& state) {
     std::vector<std::uint32_t> pixels(kSide * kSide);
     COLORREF level = 0;
@@ -81,6 +98,34 @@ void BM_OnePixelLineTo(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePixelLineTo<false>);
 BENCHMARK(BM_OnePixelLineTo<true>);
+
+// A traced line on a recording context, each pass recorded afresh: its steps become one
+// polyline beside the pixels.
+void BM_OnePixelLineTo_Recording(benchmark::State& state) {
+    Canvas canvas;
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 128, 0));
+    HPEN old = SelectObject(canvas.dc, pen);
+    const int steps = 100000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GdiStartRecording(canvas.dc);
+        state.ResumeTiming();
+        int x = 400, y = 400;
+        for (int i = 0; i < steps; ++i) {
+            const int nx = x + ((i * 7) % 3) - 1, ny = y + ((i * 5) % 3) - 1;
+            MoveTo(canvas.dc, x, y);
+            LineTo(canvas.dc, nx, ny);
+            x = (nx + kSide) % kSide;
+            y = (ny + kSide) % kSide;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * steps);
+    GdiStopRecording(canvas.dc);
+    SelectObject(canvas.dc, old);
+    DeleteObject(pen);
+}
+BENCHMARK(BM_OnePixelLineTo_Recording);
 
 void BM_OnePixelStep_PlainArray(benchmark::State& state) {
     std::vector<std::uint32_t> pixels(kSide * kSide);

@@ -161,6 +161,9 @@ public:
     // how the window plays it.
     static void RegisterStepKind(const ActionType& type,
                                  void (*play)(TMainWnd& window, const Action& step));
+    // The plays of the arrow lattice's and the once-drawn field lines' steps.
+    void DrawFieldArrows();
+    void DrawSingleFieldLines();
 
     // Loads the charge file named when the program was started, once its window is shown.
     void OpenAtStart(const std::string& name);

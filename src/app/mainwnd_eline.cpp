@@ -2,6 +2,7 @@
 
 #include "app/cursors.h"
 #include "app/mainwnd.h"
+#include "base/i18n.h"
 #include "field/field_forms.h"
 #include "field/single_field_lines.h"
 #include "image/gif_table.h"
@@ -113,24 +114,47 @@ void TMainWnd::DrawAutoELines() {
     Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
 }
 
+namespace {
+
+constexpr const char* kSingleLinesWord = "single-field-lines";
+
+// One step of the history, written "single-field-lines" in a scene.
+const bool single_lines_registered =
+    (TMainWnd::RegisterStepKind({kSingleLinesWord, 0, TrNoop("linie sił pola (każda raz)")},
+                                [](TMainWnd& w, const Action&) { w.DrawSingleFieldLines(); }),
+     true);
+
+}  // namespace
+
 void TMainWnd::CMSingleFieldLines(RTMessage) {
+    Action step = Action::Command(ActionKind::Other);
+    step.word = kSingleLinesWord;
+    RecordStep(std::move(step));
+}
+
+void TMainWnd::DrawSingleFieldLines() {
     // As the automatic picture: the busy picture and the hourglass while it works, the progress
-    // line after line, the symbols over the lines at the end.
-    HDC screen = GetDC(HWindow);
-    if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
-    ReleaseDC(HWindow, screen);
-    hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    // line after line, the symbols over the lines at the end; played again, quietly.
+    const bool shown = !replaying_;
+    if (shown) {
+        HDC screen = GetDC(HWindow);
+        if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+        ReleaseDC(HWindow, screen);
+        hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    }
     {
         const LinePen pen(MemDC);
         const FieldLinePath none;
         TraceSingleFieldLines(Q, NQ, [&](const SingleFieldLine& line, int done, int total) {
             pen.Draw(line.path, none);
             InvalidateView();
-            Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
+            if (shown) Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
         });
     }
     RedrawCharges();
-    SetCursor(hcursorOld);
-    hcursorOld = nullptr;
-    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
+    if (shown) {
+        SetCursor(hcursorOld);
+        hcursorOld = nullptr;
+        Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
+    }
 }

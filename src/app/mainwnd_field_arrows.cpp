@@ -1,9 +1,29 @@
 // The arrows of the field on a lattice over the canvas, shaded by its strength.
 
 #include "app/mainwnd.h"
+#include "base/i18n.h"
 #include "field/field_arrows.h"
 
+namespace {
+
+constexpr const char* kWord = "field-arrows";
+
+// One step of the history, written "field-arrows" in a scene.
+const bool registered = (TMainWnd::RegisterStepKind({kWord, 0, TrNoop("wektory pola")},
+                                                    [](TMainWnd& w, const Action&) {
+                                                        w.DrawFieldArrows();
+                                                    }),
+                         true);
+
+}  // namespace
+
 void TMainWnd::CMFieldArrows(RTMessage) {
+    Action step = Action::Command(ActionKind::Other);
+    step.word = kWord;
+    RecordStep(std::move(step));
+}
+
+void TMainWnd::DrawFieldArrows() {
     const std::vector<FieldArrow> arrows = FieldArrows(Q, NQ);
     if (arrows.empty()) return;
     for (const FieldArrow& arrow : arrows) {

@@ -2,6 +2,8 @@
 // table to it.
 
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "files/file_messages.h"
 #include "base/bounded_read.h"
 #include "base/safe_write.h"
+#include "platform/user/host.h"
 
 namespace {
 
@@ -36,6 +39,26 @@ struct DialogBuffers {
     }
 };
 
+// Reads the file on a thread of its own, so that a slow one (a network folder, a FIFO whose
+// writer takes its time) keeps the window answering the desktop meanwhile, under the hourglass.
+poltrax::Result<std::string> ReadKeepingAlive(const std::string& name) {
+#if defined(__EMSCRIPTEN__)
+    // In the browser the chosen file is in memory already, and there is no thread to be had.
+    return poltrax::ReadFileBounded(name, kChargeFileLimit);
+#else
+    std::future<poltrax::Result<std::string>> read = std::async(
+        std::launch::async, [name] { return poltrax::ReadFileBounded(name, kChargeFileLimit); });
+    constexpr auto kStep = std::chrono::milliseconds(25);
+    if (read.wait_for(kStep) != std::future_status::ready) {
+        HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+        do CurrentHost().keep_alive();
+        while (read.wait_for(kStep) != std::future_status::ready);
+        SetCursor(previous);
+    }
+    return read.get();
+#endif
+}
+
 void Tell(HWND owner, const std::string& text, const char* caption) {
     MessageBox(owner, text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -58,7 +81,7 @@ void TMainWnd::OpenAtStart(const std::string& name) {
 void TMainWnd::LoadChargeFile(const std::string& name) {
     // The whole file is read first, with a bound far above the largest charge file, so that
     // neither a huge file nor an endless stream keeps the program reading.
-    poltrax::Result<std::string> bytes = poltrax::ReadFileBounded(name, kChargeFileLimit);
+    poltrax::Result<std::string> bytes = ReadKeepingAlive(name);
     if (!bytes) {
         Tell(HWindow, BoundedReadFailure(name, bytes.failure(), kChargeFileLimit),
              FileErrorCaption());

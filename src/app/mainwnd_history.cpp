@@ -170,6 +170,8 @@ void TMainWnd::ReplayTo(std::size_t n, const Action* tentative) {
     if (plan.picture != nullptr && !plan.picture->canvas.empty() &&
         plan.picture->canvas.size() == MemBitmap->bits.size()) {
         MemBitmap->bits = plan.picture->canvas;
+        // Written past the canvas's context: its figures start again from these pixels.
+        GdiStartRecording(MemDC);
         HasMapScale = plan.picture->has_map_scale;
         ShownMapScale = plan.picture->map_scale;
     } else {

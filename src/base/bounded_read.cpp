@@ -17,9 +17,12 @@ Result<std::string> ReadFileBounded(const std::string& path, std::size_t limit) 
         return *held;
     }
     int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Not blocking in the open: a FIFO without a writer reads as empty instead of waiting for
+    // one that may never come.
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return Failure{kStepOpen, std::strerror(errno), errno};
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);

@@ -58,3 +58,30 @@ TEST_F(MainWindowTest, WithoutChargesNeitherPictureDrawsAnything) {
     Command(CM_SINGLEFIELDLINES);
     EXPECT_EQ(CanvasBits(), before);
 }
+
+// Each picture is one step of the history: undone it leaves the canvas as it was, redone it
+// draws it again, and the Edycja menu names it.
+TEST_F(MainWindowTest, EachPictureIsOneStepOfTheHistory) {
+    Command(CM_CHARGE_FIRST + 3);  // +2
+    ClickCanvas(300, 400);
+    Command(CM_CHARGE_FIRST + 5);  // -1
+    ClickCanvas(500, 400);
+    struct Case {
+        int command;
+        const char* name;
+    } cases[] = {{CM_FIELDARROWS, "&Cofnij: wektory pola"},
+                 {CM_SINGLEFIELDLINES, "&Cofnij: linie sił pola (każda raz)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<COLORREF> before = CanvasBits();
+        Command(c.command);
+        const std::vector<COLORREF> after = CanvasBits();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(GetMenuItemText(GetMenu(w->HWindow), CM_UNDO), std::string(c.name));
+        Command(CM_UNDO);
+        EXPECT_EQ(CanvasBits(), before);
+        Command(CM_REDO);
+        EXPECT_EQ(CanvasBits(), after);
+        Command(CM_UNDO);
+    }
+}

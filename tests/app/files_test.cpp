@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <chrono>
+#include <sys/stat.h>
+#include <fcntl.h>
 
 #include "support/file_contents.h"
 #include "fixture.h"
@@ -326,3 +330,27 @@ TEST_F(FilesTest, APathLongerThanTheClassicBufferStillWorks) {
 }
 
 }  // namespace
+
+// A file that comes slowly (here a FIFO whose writer pauses) is read while the window goes on
+// answering the desktop, and loads as any other.
+TEST_F(FilesTest, ASlowFileKeepsTheWindowAliveWhileItIsRead) {
+    const fs::path fifo = folder / "slow.ped";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Open for both ends, so that the FIFO has its writer before the program opens it.
+    const int end = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(end, 0);
+    std::thread writer([end] {
+        const std::string first = "2\r\n", rest = "1 2 3\r\n4 5 6\r\n";
+        bool written = ::write(end, first.data(), first.size()) == ssize_t(first.size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        written = written && ::write(end, rest.data(), rest.size()) == ssize_t(rest.size());
+        ::close(end);
+        EXPECT_TRUE(written);
+    });
+    const int before = host.kept_alive();
+    Load(fifo);
+    writer.join();
+    EXPECT_EQ(Table(), (std::vector<Charge>{{1, 2, 3}, {4, 5, 6}}));
+    EXPECT_TRUE(host.message_boxes().empty());
+    EXPECT_GE(host.kept_alive() - before, 5);
+}

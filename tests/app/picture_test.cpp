@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "png/png_file.h"
+#include "vector/svg_file.h"
 
 namespace fs = std::filesystem;
 
@@ -273,6 +274,57 @@ TEST_F(PictureTest, PrintAndZoomAskTheDesktopAndChangeNothing) {
     // The headless desktop stays at 1x: in asks for 2, out for 0, which a desktop refuses.
     EXPECT_EQ(host.zoom_requests(), (std::vector<int>{1, 2, 3, 2, 0}));
     EXPECT_TRUE(host.message_boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The share of canvas pixels that the SVG of the canvas, rendered at 1:1, shows within a
+// little of their colour; -1 when it cannot be rendered.
+double SvgMatch(const VectorPicture& picture, const BitmapObject& canvas, const Folder& folder) {
+    poltrax::Result<std::string> svg = EncodeSvg(picture);
+    if (!svg) return -1;
+    std::ofstream(folder / "c.svg", std::ios::binary) << *svg;
+    const std::string command =
+        "rsvg-convert -o '" + folder / "c.png" + "' '" + folder / "c.svg" + "'";
+    if (std::system(command.c_str()) != 0) return -1;
+    poltrax::Result<BitmapObject> seen = ReadPng(folder / "c.png");
+    if (!seen || seen->bits.size() != canvas.bits.size()) return -1;
+    std::size_t close = 0;
+    for (std::size_t i = 0; i < canvas.bits.size(); ++i) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(static_cast<int>((canvas.bits[i] >> (8 * c)) & 0xFF) -
+                                     static_cast<int>((seen->bits[i] >> (8 * c)) & 0xFF)));
+        if (d <= 48) ++close;
+    }
+    return static_cast<double>(close) / canvas.bits.size();
+}
+
+// Undoing to a picture the history kept puts its pixels into the canvas as they are: the
+// figures go on from them, so the vector picture still shows what the canvas shows.
+TEST_F(PictureTest, TheVectorPictureFollowsTheCanvasThroughUndo) {
+    Folder folder("undo");
+    // Enough charges that the map and the automatic lines take the history long enough to
+    // keep the picture after them.
+    for (int i = 0; i < 12; ++i) {
+        Command(i % 2 ? 109 : 100);  // -5, +5
+        ClickCanvas(150 + 60 * i, 250 + (i % 3) * 120);
+    }
+    Command(201);
+    Command(203);
+    Command(200);
+    ClickCanvas(330, 400);
+    Command(CM_UNDO);  // the equipotential line: played again from the kept picture
+    Command(CM_UNDO);  // and the automatic lines
+    VectorPicture picture;
+    ASSERT_TRUE(GdiRecordedPicture(w->MemDC, &picture));
+    EXPECT_GE(SvgMatch(picture, *w->MemBitmap, folder), 0.995);
+    ClickCanvas(360, 300);  // drawn after the undo, as figures again
+    ASSERT_TRUE(GdiRecordedPicture(w->MemDC, &picture));
+    EXPECT_TRUE(std::holds_alternative<VectorPolyline>(picture.items.back()));
+    EXPECT_GE(SvgMatch(picture, *w->MemBitmap, folder), 0.995);
 }
 
 }  // namespace

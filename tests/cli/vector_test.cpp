@@ -117,9 +117,14 @@ std::vector<Charge> ChargesOf(const PictureRun& run) {
     for (std::size_t i = 0; i + 1 < run.args.size(); ++i) {
         if (run.args[i] == "--load")
             for (const Charge& c : ChargesOf(run.args[i + 1])) charges.push_back(c);
+        int x, y, q, x1, y1;
+        if (run.args[i] == "--drag" &&
+            std::sscanf(run.args[i + 1].c_str(), "%d,%d,%d,%d", &x, &y, &x1, &y1) == 4) {
+            charges.push_back({x, y});
+            charges.push_back({x1, y1});
+        }
         if (run.args[i] == "--scene")
             for (const Charge& c : SceneCharges(run.args[i + 1])) charges.push_back(c);
-        int x, y, q;
         if (run.args[i] == "--charge" && std::sscanf(run.args[i + 1].c_str(), "%d,%d,%d", &x, &y, &q) == 3)
             charges.push_back({x, y});
     }
@@ -203,6 +208,12 @@ std::vector<PictureRun> AllRuns() {
     runs.push_back({"map-under-lines",
                     {"--charge", "300,400,2", "--charge", "500,400,-1", "--map",
                      "--equipotential", "330,400", "--field-line", "300,350"}});
+    // A charge dragged after long steps: the history plays the steps again from a picture of
+    // the canvas it kept, which the canvas takes as it is.
+    runs.push_back({"dragged-after-long-steps",
+                    {"--charge", "300,400,2", "--charge", "500,400,-1", "--map",
+                     "--auto-field-lines", "--equipotential", "330,400", "--drag",
+                     "300,400,250,350", "--drag", "500,400,560,450"}});
     return runs;
 }
 

@@ -1,6 +1,8 @@
 // The recording device: what a context keeps as figures while its pixels are drawn.
 
+#include <random>
 #include <variant>
+#include <vector>
 
 #include "support/canvas.h"
 
@@ -67,6 +69,39 @@ TEST(VectorDevice, StepsFromEachOtherMakeOnePolyline) {
     EXPECT_EQ(lines[0].points, (std::vector<VectorPoint>{{2, 2}, {4, 2}, {6, 4}, {6, 5}}));
     EXPECT_EQ(lines[1].points, (std::vector<VectorPoint>{{10, 10}, {14, 12}}));
     GdiStopRecording(dc);
+}
+
+// A polyline's steps gathered at once are recorded as the same strokes as a line to each point,
+// also across long steps, steps that stay put and steps off the surface.
+TEST(VectorDevice, APolylineRecordsWhatItsLinesRecord) {
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> step(-1, 1), anywhere(-5, 25), percent(0, 99);
+    for (int round = 0; round < 30; ++round) {
+        Canvas fast(20, 20), general(20, 20);
+        std::vector<POINT> points;
+        POINT at{anywhere(random), anywhere(random)};
+        for (int k = 0; k < 120; ++k) {
+            at = percent(random) < 5 ? POINT{anywhere(random), anywhere(random)}
+                                     : POINT{at.x + step(random), at.y + step(random)};
+            points.push_back(at);
+        }
+        for (HDC dc : {fast.dc(), general.dc()}) {
+            GdiStartRecording(dc);
+            Clear(dc, 20);
+            MoveTo(dc, 10, 10);
+        }
+        PolylineTo(fast.dc(), points.data(), static_cast<DWORD>(points.size()));
+        for (const POINT& p : points) LineTo(general.dc(), p.x, p.y);
+        const VectorPicture have = Recorded(fast.dc()), want = Recorded(general.dc());
+        ASSERT_EQ(have.items.size(), want.items.size()) << "round " << round;
+        for (size_t i = 0; i < have.items.size(); ++i) ASSERT_EQ(have.items[i].index(), want.items[i].index());
+        const auto have_lines = ItemsOf<VectorPolyline>(have), want_lines = ItemsOf<VectorPolyline>(want);
+        for (size_t i = 0; i < have_lines.size(); ++i) {
+            EXPECT_EQ(have_lines[i].color, want_lines[i].color);
+            EXPECT_EQ(have_lines[i].points, want_lines[i].points) << "round " << round << " line " << i;
+        }
+        for (HDC dc : {fast.dc(), general.dc()}) GdiStopRecording(dc);
+    }
 }
 
 // The last pixel of a line, as the recorder puts it, is the last pixel the walk draws: each

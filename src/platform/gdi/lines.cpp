@@ -352,19 +352,22 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     COLORREF* bits = s->bits.data();
     int left = s->width, top = s->height, right = 0, bottom = 0;
     POINT from = hdc->current;
+    // A recording context gathers each run of short steps at once.
     VectorRecorder* recorder = hdc->recorder;
+    DWORD run = 0;
+    POINT run_from = from;
     for (DWORD i = 0; i < count; ++i) {
         const POINT to = points[i];
         const std::int64_t dx = std::int64_t{to.x} - from.x, dy = std::int64_t{to.y} - from.y;
         if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
+            if (recorder && i > run) recorder->steps(run_from, points + run, i - run, pen);
             hdc->current = from;
             LineTo(hdc, to.x, to.y);
             from = to;
+            run = i + 1;
+            run_from = to;
             continue;
         }
-        if (recorder && (dx != 0 || dy != 0))
-            recorder->stroke(from, to, VectorPoint{from.x, from.y}, VectorPoint{from.x, from.y},
-                             pen);
         if ((dx != 0 || dy != 0) && static_cast<unsigned>(from.x) < width &&
             static_cast<unsigned>(from.y) < height) {
             bits[static_cast<std::size_t>(from.y) * width + static_cast<unsigned>(from.x)] = pen;
@@ -375,6 +378,7 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
         }
         from = to;
     }
+    if (recorder && count > run) recorder->steps(run_from, points + run, count - run, pen);
     hdc->current = from;
     touch(hdc, left, top, right, bottom);
     return TRUE;

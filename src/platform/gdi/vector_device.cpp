@@ -128,6 +128,24 @@ void VectorRecorder::stroke(POINT from, POINT to, VectorPoint first, VectorPoint
     stroke_end_ = to;
 }
 
+void VectorRecorder::steps(POINT from, const POINT* points, std::size_t count, COLORREF color) {
+    bool open = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const POINT to = points[k];
+        if (to.x == from.x && to.y == from.y) continue;
+        const VectorPoint start{from.x, from.y};
+        if (!open) {
+            stroke(from, to, start, start, color);
+            open = true;
+        } else {
+            // It goes on from the step before, in the same colour, with nothing in between.
+            append_point(stroke_points_, start);
+        }
+        from = to;
+    }
+    if (open) stroke_end_ = from;
+}
+
 void VectorRecorder::figure(const VectorFigure& figure) {
     flush();
     const RECT& b = figure.box;

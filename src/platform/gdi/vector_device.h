@@ -30,6 +30,10 @@ public:
     // A stroke from `from` to `to` about to be drawn with the plain copy mix, whose first and
     // last drawn pixels are given (they may lie outside the surface).
     void stroke(POINT from, POINT to, VectorPoint first, VectorPoint last, COLORREF color);
+    // The one-pixel steps of a polyline from `from` through points[0] .. points[count - 1],
+    // each drawing only its start: the same as stroke(a, b, a, a, color) for every step a to b
+    // that moves, gathered at once.
+    void steps(POINT from, const POINT* points, std::size_t count, COLORREF color);
     void figure(const VectorFigure& figure);
     void text(VectorText text);
     // Ends what is gathered, before a primitive that is kept as an image.

@@ -96,6 +96,12 @@ public:
     // false when no input can ever come (a headless script that has run out).
     virtual bool wait_for_input() = 0;
 
+    // The program is inside a handler, waiting on something other than its own computation (a
+    // file being read): the desktop's own work goes on meanwhile (repaints from the picture last
+    // presented, the window manager's pings), while the program's input waits for the handler.
+    // Called every few tens of milliseconds of such a wait; the default does nothing.
+    virtual void keep_alive() {}
+
     // Told before and after the window layer dispatches a message taken from the queue, so that
     // a host can follow what the program is busy with; the defaults do nothing.
     virtual void dispatching(const MSG& msg) { (void)msg; }

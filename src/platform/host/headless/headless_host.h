@@ -169,12 +169,16 @@ public:
     void destroy_scroll_bar(HostScrollBar* bar) override;
     int scroll_bar_thickness() const override { return thickness_; }
     bool wait_for_input() override;
+    void keep_alive() override { ++kept_alive_; }
+    // How often the program asked to be kept alive while it waited inside a handler.
+    int kept_alive() const { return kept_alive_; }
 
 private:
     ScrollBar* own(HostScrollBar* bar) const;
     [[noreturn]] static void fail(const std::string& what);
 
     HWND main_window_ = nullptr;
+    int kept_alive_ = 0;
     bool destroyed_ = false;
     std::string caption_;
     RECT outer_{};

@@ -163,6 +163,7 @@ public:
     void destroy_scroll_bar(HostScrollBar* bar) override;
     int scroll_bar_thickness() const override;
     bool wait_for_input() override;
+    void keep_alive() override { KeepAlive(); }
 
     // From the widgets: the client widget's own size.
     void ClientWidgetResized(QSize size);
