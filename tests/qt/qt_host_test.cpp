@@ -747,6 +747,54 @@ TEST_F(QtHostWindow, SaveDialogProposesItsNameAddsTheExtensionAndAsksBeforeRepla
     QDir::setCurrent(previous);
 }
 
+// A name typed without an extension takes the chosen type's: SVG when SVG is chosen, the
+// program's default again when the type names no single extension.
+TEST_F(QtHostWindow, SaveDialogGivesABareNameTheChosenTypesExtension) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    struct Case {
+        int type;  // the place of the type chosen in the dialog's list
+        std::string want;
+    };
+    for (const Case& c : {Case{1, "rysunek.svg"}, Case{0, "rysunek.png"}, Case{2, "rysunek.png"}}) {
+        SCOPED_TRACE(c.want + " " + std::to_string(c.type));
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            user.stop();
+            dialog->selectNameFilter(dialog->nameFilters().value(c.type));
+            emit dialog->filterSelected(dialog->selectedNameFilter());
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QStringLiteral("rysunek"));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        user.start();
+        static const char filter[] =
+            "Rysunki PNG(*.png)\0*.png\0Rysunki SVG(*.svg)\0*.svg\0Wszystkie zbiory(*.*)\0*.*\0";
+        char path[4096] = "pole.png";
+        char title[256] = "";
+        OPENFILENAME request;
+        request.hwndOwner = window->HWindow;
+        request.lpstrFilter = filter;
+        request.nFilterIndex = 1;
+        request.lpstrFile = path;
+        request.nMaxFile = sizeof path;
+        request.lpstrFileTitle = title;
+        request.nMaxFileTitle = sizeof title;
+        request.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+        request.lpstrDefExt = "png";
+        ASSERT_TRUE(GetSaveFileName(&request));
+        EXPECT_EQ(std::string(path),
+                  folder.filePath(QString::fromStdString(c.want)).toStdString());
+        EXPECT_EQ(static_cast<int>(request.nFilterIndex), c.type + 1);
+    }
+    QDir::setCurrent(previous);
+}
+
 TEST_F(QtHostWindow, ClipboardGetsThePictureAsAnImage) {
     BitmapObject picture;
     picture.width = 3;
