@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/i18n.h"
 #include "base/safe_write.h"
 
 namespace {
@@ -18,7 +19,7 @@ using poltrax::Failure;
 using poltrax::Result;
 
 Failure CannotWrite(const std::string& path, const std::string& reason, int error = 0) {
-    return Failure{"cannot write " + path, reason, error};
+    return Failure{Fill(TrEn("cannot write %1"), path), reason, error};
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ Failure CannotWrite(const std::string& path, const std::string& reason, int erro
 Result<std::string> EncodePng(const BitmapObject& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.bits.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height)
-        return Failure{"encode the picture", "the picture is empty"};
+        return Failure{TrEn("encode the picture"), TrEn("the picture is empty")};
     std::vector<png_byte> rgb(static_cast<std::size_t>(bitmap.width) * bitmap.height * 3);
     for (std::size_t i = 0; i < bitmap.bits.size(); ++i) {
         COLORREF c = bitmap.bits[i];
@@ -52,7 +53,7 @@ Result<std::string> EncodePng(const BitmapObject& bitmap) {
     }
     const std::string message = image.message;
     png_image_free(&image);
-    if (!encoded) return Failure{"encode the picture", message};
+    if (!encoded) return Failure{TrEn("encode the picture"), message};
     return bytes;
 }
 
@@ -69,7 +70,7 @@ Result<BitmapObject> ReadPng(const std::string& path) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        Failure failure{"cannot read " + path, image.message};
+        Failure failure{Fill(TrEn("cannot read %1"), path), image.message};
         png_image_free(&image);
         return failure;
     }
@@ -77,7 +78,7 @@ Result<BitmapObject> ReadPng(const std::string& path) {
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
     png_color black{0, 0, 0};
     if (!png_image_finish_read(&image, &black, rgb.data(), 0, nullptr)) {
-        Failure failure{"cannot read " + path, image.message};
+        Failure failure{Fill(TrEn("cannot read %1"), path), image.message};
         png_image_free(&image);
         return failure;
     }

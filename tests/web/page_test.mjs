@@ -164,6 +164,7 @@ async function run(browser, isolated) {
   const ready = await page.evaluate(() => poltrax.times.ready);
   const actions = [];
   await same(page, actions, `${build}: the first picture`, env);
+  const greyedAtStart = await page.$eval('li[data-command="500"]', (e) => e.classList.contains('disabled'));
 
   // The scroll bars: the vertical bar's lower arrow moves the view, its upper arrow and a wheel
   // notch back bring it where it was; a drag of the horizontal thumb moves it when let go.
@@ -196,6 +197,9 @@ async function run(browser, isolated) {
   await waitIdle(page);
   actions.push('--move', '500,400', '--charge', '500,400,-1');
   await same(page, actions, `${build}: a dipole placed with two clicks`, env);
+  // Undo is greyed until there is something to undo; the page's entry follows the program's.
+  const undoGreyed = await page.$eval('li[data-command="500"]', (e) => e.classList.contains('disabled'));
+  check(greyedAtStart && !undoGreyed, `${build}: Undo greyed at the start, available after a charge`);
 
   await command(page, 200);
   await clickCanvas(page, 400, 300);

@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "base/i18n.h"
+
 namespace {
 
 constexpr int kPdfResolution = 96;  // pixels per inch, as on a screen
@@ -129,8 +131,8 @@ void PaintVectorPicture(QPainter& painter, const VectorPicture& picture, const Q
 }
 
 poltrax::Result<std::string> EncodePdf(const VectorPicture& picture) {
-    const auto failed = [](const char* reason) { return poltrax::Failure{"write the PDF", reason}; };
-    if (picture.width <= 0 || picture.height <= 0) return failed("the picture is empty");
+    const auto failed = [](const char* reason) { return poltrax::Failure{TrEn("write the PDF"), reason}; };
+    if (picture.width <= 0 || picture.height <= 0) return failed(TrEn("the picture is empty"));
     // Qt's painting needs an application object; the command line has none and no display.
     struct QuietQt {  // its notes about a desktop that is not there are none of the user's
         QtMessageHandler previous = nullptr;
@@ -161,10 +163,10 @@ poltrax::Result<std::string> EncodePdf(const VectorPicture& picture) {
         writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point),
                                          QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         QPainter painter;
-        if (!painter.begin(&writer)) return failed("the PDF writer did not start");
+        if (!painter.begin(&writer)) return failed(TrEn("the PDF writer did not start"));
         PaintVectorPicture(painter, picture, QRectF(0, 0, picture.width, picture.height));
-        if (!painter.end()) return failed("the PDF writer did not finish");
+        if (!painter.end()) return failed(TrEn("the PDF writer did not finish"));
     }
-    if (out.isEmpty()) return failed("the PDF writer wrote nothing");
+    if (out.isEmpty()) return failed(TrEn("the PDF writer wrote nothing"));
     return std::string(out.constData(), static_cast<std::size_t>(out.size()));
 }

@@ -36,6 +36,9 @@ Module.poltraxPage = {
                            JSON.parse(poltraxTakeText(texts))]);
   },
   closed: function () { poltraxToUi('closed', []); },
+  menuItem: function (command, text, enabled) {
+    poltraxToUi('menuItem', [command, text ? poltraxTakeText(text) : null, enabled]);
+  },
   present: function (ptr, x, y, w, h, width, height) {
     var pixels = poltraxTakeBytes(ptr, w * h * 4);
     poltraxToUi('present', [pixels, x, y, w, h, width, height], [pixels.buffer]);

@@ -200,6 +200,7 @@ public:
     int message_box(const std::string& text, const std::string& caption, UINT style) override;
     bool file_dialog(FileDialogRequest& request) override;
     bool set_clipboard_image(const BitmapObject& picture) override;
+    void menu_item_changed(HMENU menu, int command) override;
     void set_status_line(const StatusLine& line) override;
     void set_client_mark(const ClientMark& mark) override;
     bool form_dialog(FormDialogRequest& request) override;
@@ -237,6 +238,7 @@ private:
     void SendForm(const FormDialogRequest& request);
 
     HWND main_ = nullptr;
+    HMENU menu_ = nullptr;
     int width_ = 632;
     int height_ = 434;
     // The client area as the page shows it: the surface with the bars drawn over it.
@@ -283,6 +285,7 @@ WebScrollBar* WebHost::own(HostScrollBar* bar) const {
 void WebHost::create_main_window(HWND window, const std::string& caption, const RECT&,
                                  HMENU menu, HICON) {
     main_ = window;
+    menu_ = menu;
     current_cursor_ = nullptr;
     std::string json = "[";
     if (const MenuResource* resource = menu != nullptr ? MenuTemplate(menu) : nullptr) {
@@ -293,9 +296,17 @@ void WebHost::create_main_window(HWND window, const std::string& caption, const 
             for (const MenuItemResource& item : popup.items) {
                 if (!first) json += ",";
                 first = false;
-                json += "{\"text\":" + JsonString(item.text != nullptr ? item.text : "") +
+                const char* now = item.command != 0
+                                      ? GetMenuItemText(menu, static_cast<UINT>(item.command))
+                                      : nullptr;
+                const bool enabled =
+                    item.command == 0 ||
+                    IsMenuItemEnabled(menu, static_cast<UINT>(item.command)) != FALSE;
+                json += "{\"text\":" +
+                        JsonString(now != nullptr ? now : item.text != nullptr ? item.text : "") +
                         ",\"command\":" + std::to_string(item.command) + ",\"shortcuts\":" +
-                        JsonString(item.shortcuts != nullptr ? item.shortcuts : "") + "}";
+                        JsonString(item.shortcuts != nullptr ? item.shortcuts : "") +
+                        ",\"enabled\":" + (enabled ? "true" : "false") + "}";
             }
             json += "]}";
         }
@@ -318,6 +329,15 @@ void WebHost::create_main_window(HWND window, const std::string& caption, const 
                         ",\"close\":" + JsonString(Tr("Zamknij")) + "}";
     MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.window($0, $1, $2); }, PageText(caption),
                              PageText(json), PageText(texts));
+}
+
+void WebHost::menu_item_changed(HMENU menu, int command) {
+    // Greyed, made available or renamed: the page's entry follows.
+    if (menu == nullptr || menu != menu_ || command == 0) return;
+    const char* text = GetMenuItemText(menu, static_cast<UINT>(command));
+    const int enabled = IsMenuItemEnabled(menu, static_cast<UINT>(command)) != FALSE ? 1 : 0;
+    MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.menuItem($0, $1, $2); }, command,
+                             text != nullptr ? PageText(text) : nullptr, enabled);
 }
 
 void WebHost::show_main_window(int show_state) {

@@ -296,8 +296,10 @@
           entry.setAttribute('role', 'menuitem');
           entry.dataset.command = String(item.command);
           var label = document.createElement('span');
+          label.className = 'label';
           entry.dataset.letter = labelled(label, item.text) || '';
           entry.appendChild(label);
+          if (item.enabled === false) entry.classList.add('disabled');
           var keys = String(item.shortcuts || '').split(';').map(function (k) { return k.trim(); }).filter(Boolean);
           if (keys.length) {
             var shown = document.createElement('span');
@@ -317,6 +319,7 @@
   menubar.addEventListener('click', function (event) {
     var entry = event.target.closest('[data-command]');
     if (entry) {
+      if (entry.classList.contains('disabled')) return;  // greyed: nothing to choose
       closeMenu();
       send('command', Number(entry.dataset.command));
       return;
@@ -342,6 +345,8 @@
       if (k.key === pressed && k.ctrl === (event.ctrlKey || event.metaKey) && k.alt === event.altKey &&
           k.shift === event.shiftKey) {
         event.preventDefault();
+        var item = menubar.querySelector('li[data-command="' + shortcuts[i].command + '"]');
+        if (item && item.classList.contains('disabled')) return;
         closeMenu();
         send('command', shortcuts[i].command);
         return;
@@ -354,7 +359,11 @@
     }
     if (openTitle && letter) {
       var entry = openTitle.querySelector('li[data-letter="' + CSS.escape(letter) + '"]');
-      if (entry) { closeMenu(); send('command', Number(entry.dataset.command)); event.preventDefault(); }
+      if (entry && !entry.classList.contains('disabled')) {
+        closeMenu();
+        send('command', Number(entry.dataset.command));
+        event.preventDefault();
+      }
     }
   });
 
@@ -593,6 +602,16 @@
       statusLine.textContent = texts.ended;
     },
     present: present,
+    menuItem: function (command, text, enabled) {
+      var entry = menubar.querySelector('li[data-command="' + command + '"]');
+      if (!entry) return;
+      entry.classList.toggle('disabled', !enabled);
+      if (text !== null) {
+        var label = entry.querySelector('.label');
+        label.textContent = '';
+        entry.dataset.letter = labelled(label, text) || '';
+      }
+    },
     statusLine: showStatusLine,
     mark: function (shown, x, y, left, top, right, bottom, arm) {
       markState = { shown: shown, x: x, y: y, left: left, top: top, right: right, bottom: bottom, arm: arm };
