@@ -254,7 +254,7 @@ TEST_F(PictureTest, PrintAndZoomAskTheDesktopAndChangeNothing) {
     const State before = Now();
     Command(308);
     ASSERT_EQ(host.prints().size(), 1u);
-    const auto& first = host.prints()[0];
+    const auto first = host.prints()[0];  // a copy: the next print may move the list
     EXPECT_EQ(first.picture.width, CANVAS_SIDE);
     EXPECT_TRUE(std::any_of(first.picture.items.begin(), first.picture.items.end(),
                             [](const VectorItem& i) { return std::holds_alternative<VectorPolyline>(i); }));
