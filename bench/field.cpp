@@ -41,9 +41,8 @@ float PlainPotential(const ladunek* q, int n, int x, int y) {
         if (dx == 0.0f && dy == 0.0f)
             v = static_cast<float>(q[i].q * 0.71);
         else
-            v = static_cast<float>(q[i].q /
-                                   std::sqrt(static_cast<double>(dx) * dx +
-                                             static_cast<double>(dy) * dy));
+            v = static_cast<float>(
+                q[i].q / std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
         sum = static_cast<float>(static_cast<double>(v) + sum);
     }
     return sum;
@@ -73,9 +72,9 @@ void BM_WalkEquipotential(benchmark::State& state) {
     const Table& t = Charges();
     for (auto _ : state) {
         std::int64_t plotted = 0;
-        const int steps = WalkEquipotential(
-            [&](int x, int y) { return GlobalPotential(t.q, MAX_CHARGES, x, y); }, 400, 100,
-            [&](int x, int y) { plotted += x + y; });
+        const int steps =
+            WalkEquipotential([&](int x, int y) { return GlobalPotential(t.q, MAX_CHARGES, x, y); },
+                              400, 100, [&](int x, int y) { plotted += x + y; });
         if (steps != EQUIPOTENTIAL_MAX_STEPS) state.SkipWithError("walk ended early");
         benchmark::DoNotOptimize(plotted);
     }
@@ -110,9 +109,9 @@ void BM_WalkEquipotentialReference(benchmark::State& state) {
     const Table& t = Charges();
     for (auto _ : state) {
         std::int64_t plotted = 0;
-        const int steps = PlainWalk(
-            [&](int x, int y) { return PlainPotential(t.q, MAX_CHARGES, x, y); }, 400, 100,
-            [&](int x, int y) { plotted += x + y; });
+        const int steps =
+            PlainWalk([&](int x, int y) { return PlainPotential(t.q, MAX_CHARGES, x, y); }, 400,
+                      100, [&](int x, int y) { plotted += x + y; });
         if (steps != EQUIPOTENTIAL_MAX_STEPS) state.SkipWithError("walk ended early");
         benchmark::DoNotOptimize(plotted);
     }

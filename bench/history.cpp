@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/main_window.h"
 #include "app/mainwnd.h"
 #include "field/field_forms.h"
+#include "support/main_window.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/main_window.h"
 #include "app/mainwnd.h"
 #include "platform/host/headless/headless_host.h"
+#include "support/main_window.h"
 
 namespace {
 
@@ -31,8 +31,12 @@ void BM_PictureCommand(benchmark::State& state) {
     Window window;
     for (auto _ : state) window.Command(Command);
 }
-BENCHMARK(BM_PictureCommand<CM_AUTOELINES>)->Name("AutomaticFieldLines")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PictureCommand<CM_SINGLEFIELDLINES>)->Name("FieldLinesEachOnce")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureCommand<CM_AUTOELINES>)
+    ->Name("AutomaticFieldLines")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureCommand<CM_SINGLEFIELDLINES>)
+    ->Name("FieldLinesEachOnce")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureCommand<CM_FIELDARROWS>)->Name("FieldArrows")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,12 +16,11 @@
 #include <immintrin.h>
 #endif
 
-#include "support/main_window.h"
-#include "field/field_forms.h"
 #include "app/mainwnd.h"
 #include "base/worker_pool.h"
 #include "field/equipotential.h"
 #include "field/equipotential_lanes.h"
+#include "field/field_forms.h"
 #include "field/field_line.h"
 #include "field/field_line_lanes.h"
 #include "field/ladunek.h"
@@ -33,6 +32,7 @@
 #include "field/probe_lanes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/host/headless/headless_host.h"
+#include "support/main_window.h"
 
 namespace {
 
@@ -145,23 +145,23 @@ void PeakOf(benchmark::State& state, PotentialLanes lanes) {
     for (auto _ : state) {
         switch (lanes) {
 #if defined(__x86_64__)
-        case PotentialLanes::Sse2:
-            benchmark::DoNotOptimize(PeakSse2(ROUNDS));
-            width = 2;
-            break;
-        case PotentialLanes::Avx2:
-            benchmark::DoNotOptimize(PeakAvx2(ROUNDS));
-            width = 4;
-            break;
-        case PotentialLanes::Avx512:
-            benchmark::DoNotOptimize(PeakAvx512(ROUNDS));
-            width = 8;
-            break;
+            case PotentialLanes::Sse2:
+                benchmark::DoNotOptimize(PeakSse2(ROUNDS));
+                width = 2;
+                break;
+            case PotentialLanes::Avx2:
+                benchmark::DoNotOptimize(PeakAvx2(ROUNDS));
+                width = 4;
+                break;
+            case PotentialLanes::Avx512:
+                benchmark::DoNotOptimize(PeakAvx512(ROUNDS));
+                width = 8;
+                break;
 #endif
-        default:
-            benchmark::DoNotOptimize(PeakScalar(ROUNDS));
-            width = 1;
-            break;
+            default:
+                benchmark::DoNotOptimize(PeakScalar(ROUNDS));
+                width = 1;
+                break;
         }
     }
     state.SetItemsProcessed(state.iterations() * ROUNDS * 8 * width);
@@ -224,9 +224,9 @@ void BM_WalkPlain(benchmark::State& state) {
     const Table& t = Charges();
     for (auto _ : state) {
         std::int64_t plotted = 0;
-        const int steps = WalkEquipotential(
-            [&](int x, int y) { return GlobalPotential(t.q, MAX_CHARGES, x, y); }, 400, 100,
-            [&](int x, int y) { plotted += x + y; });
+        const int steps =
+            WalkEquipotential([&](int x, int y) { return GlobalPotential(t.q, MAX_CHARGES, x, y); },
+                              400, 100, [&](int x, int y) { plotted += x + y; });
         if (steps != EQUIPOTENTIAL_MAX_STEPS) state.SkipWithError("walk ended early");
         benchmark::DoNotOptimize(plotted);
     }
@@ -263,7 +263,8 @@ struct Threads {
 
 // 1, 2 and 8 threads, and all the cores the process may use.
 void ThreadCounts(benchmark::internal::Benchmark* b) {
-    b->ArgName("threads")->Arg(1)->Arg(2)->Arg(8)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+    b->ArgName("threads")->Arg(1)->Arg(2)->Arg(8)->Arg(0)->UseRealTime()->Unit(
+        benchmark::kMillisecond);
     b->ComputeStatistics("min", Least);
 }
 
@@ -362,8 +363,7 @@ void BM_FieldLinePictureFast(benchmark::State& state) {
     std::int64_t steps = 0;
     for (auto _ : state) {
         TraceFieldLinesInOrder(t.q, MAX_CHARGES, starts.data(), static_cast<int>(starts.size()),
-                               [&](const FieldLinePath& forward,
-                                   const FieldLinePath& backward) {
+                               [&](const FieldLinePath& forward, const FieldLinePath& backward) {
                                    for (const FieldLinePath* pass : {&forward, &backward}) {
                                        canvas.Path(*pass);
                                        if (!pass->empty())
@@ -385,7 +385,8 @@ void BM_FieldLinesAlone(benchmark::State& state) {
     for (auto _ : state) {
         TraceFieldLinesInOrder(t.q, MAX_CHARGES, starts.data(), static_cast<int>(starts.size()),
                                [&](const FieldLinePath& forward, const FieldLinePath& backward) {
-                                   points += static_cast<std::int64_t>(forward.size() + backward.size());
+                                   points +=
+                                       static_cast<std::int64_t>(forward.size() + backward.size());
                                });
     }
     benchmark::DoNotOptimize(points);
@@ -402,8 +403,8 @@ void BM_FieldLinePlain(benchmark::State& state) {
     std::int64_t steps = 0;
     for (auto _ : state) {
         const FieldLine line = TraceFieldLine(
-            [&](int x, int y) { return GlobalPotential(t.q, MAX_CHARGES, x, y); }, t.q,
-            MAX_CHARGES, LINE_X, LINE_Y, [&](int x1, int y1, int, int) { steps += x1 + y1; });
+            [&](int x, int y) { return GlobalPotential(t.q, MAX_CHARGES, x, y); }, t.q, MAX_CHARGES,
+            LINE_X, LINE_Y, [&](int x1, int y1, int, int) { steps += x1 + y1; });
         benchmark::DoNotOptimize(steps);
         state.counters["steps"] = line.forward.steps + line.backward.steps;
     }
@@ -414,12 +415,12 @@ void BM_FieldLineFast(benchmark::State& state) {
     const Table& t = Charges();
     std::int64_t steps = 0;
     for (auto _ : state) {
-        const FieldLine line = TraceFieldLineInOrder(
-            t.q, MAX_CHARGES, LINE_X, LINE_Y,
-            [&](const FieldLinePath& forward, const FieldLinePath& backward) {
-                for (const FieldLinePath* pass : {&forward, &backward})
-                    for (const POINT& p : *pass) steps += p.x + p.y;
-            });
+        const FieldLine line =
+            TraceFieldLineInOrder(t.q, MAX_CHARGES, LINE_X, LINE_Y,
+                                  [&](const FieldLinePath& forward, const FieldLinePath& backward) {
+                                      for (const FieldLinePath* pass : {&forward, &backward})
+                                          for (const POINT& p : *pass) steps += p.x + p.y;
+                                  });
         benchmark::DoNotOptimize(steps);
         state.counters["steps"] = line.forward.steps + line.backward.steps;
     }
@@ -480,7 +481,9 @@ void BM_FieldLinesCommandPlain(benchmark::State& state) {
     Window window;
     for (auto _ : state) window.Command(CM_AUTOELINES);
 }
-BENCHMARK(BM_FieldLinesCommandPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_FieldLinesCommandPlain)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
 
 void BM_FieldLinesCommandFast(benchmark::State& state) {
     const Threads threads(state);
@@ -510,8 +513,8 @@ void BM_ProbeFast(benchmark::State& state) {
         // The table is laid out anew for every pointer move, as the window does.
         const ChargeLanes lanes(t.q, MAX_CHARGES);
         benchmark::DoNotOptimize(ProbeFieldLanes(lanes, 200 + (k & 255), 300));
-        benchmark::DoNotOptimize(
-            TestChargeArrowLanes(ChargeLanes(t.q, MAX_CHARGES), 200 + (k & 255), 300, 150 + (k & 255), 150));
+        benchmark::DoNotOptimize(TestChargeArrowLanes(ChargeLanes(t.q, MAX_CHARGES),
+                                                      200 + (k & 255), 300, 150 + (k & 255), 150));
         ++k;
     }
 }

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // Showing makes a device bitmap of the whole picture; the big ones are only read, to keep
     // the run quick.
     if (picture.read_stream(in) == 1 &&
-        static_cast<std::uint32_t>(picture.data->row_size) * (picture.descriptor[6] | (picture.descriptor[7] << 8)) <= 65536)
+        static_cast<std::uint32_t>(picture.data->row_size) *
+                (picture.descriptor[6] | (picture.descriptor[7] << 8)) <=
+            65536)
         picture.show(target, 0, 0, 0, 0, 16, 16, SRCCOPY);
     return 0;
 }

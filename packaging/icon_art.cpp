@@ -10,7 +10,7 @@ namespace {
 // [i, i + 1) x [j, j + 1).
 constexpr double kUnits = 128;
 constexpr double kTileInset = 6, kTileRadius = 22, kTileBorder = 4;
-constexpr double kAxis = 64;                     // the charges' centres lie on it
+constexpr double kAxis = 64;  // the charges' centres lie on it
 constexpr double kPlusX = 34, kMinusX = 94;
 constexpr double kDiscRadius = 18;
 constexpr double kSignHalfLength = 10, kSignHalfWidth = 3;
@@ -71,14 +71,15 @@ bool ColourAt(double u, double v, double min_half_width, Colour& colour) {
             return true;
         }
     }
-    bool line = u > kOuterLineEnd && u < kUnits - kOuterLineEnd && std::abs(v - kAxis) <= half_width;
+    bool line =
+        u > kOuterLineEnd && u < kUnits - kOuterLineEnd && std::abs(v - kAxis) <= half_width;
     for (double h : kArcHeights) {
         const Arc arc = ArcOf(h);
         const double below = 2 * kAxis - v;  // the mirrored line below the axis
         for (double w : {v, below})
-            line = line || (w < kAxis && std::abs(std::hypot(u - (kPlusX + kMinusX) / 2,
-                                                             w - arc.centre_y) -
-                                                  arc.radius) <= half_width);
+            line = line ||
+                   (w < kAxis && std::abs(std::hypot(u - (kPlusX + kMinusX) / 2, w - arc.centre_y) -
+                                          arc.radius) <= half_width);
     }
     colour = line ? kLine : InTile(u, v, kTileBorder) ? kTile : kBorder;
     return true;
@@ -123,10 +124,9 @@ IconPixels DrawIcon(int side) {
 
 std::string IconSvg() {
     char buffer[512];
-    std::string svg =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
-        "viewBox=\"0 0 128 128\">\n";
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
+                      "viewBox=\"0 0 128 128\">\n";
     const double size = kUnits - 2 * kTileInset;
     std::snprintf(buffer, sizeof buffer,
                   "  <rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>\n"
@@ -138,7 +138,8 @@ std::string IconSvg() {
     std::snprintf(buffer, sizeof buffer,
                   "  <g fill=\"none\" stroke=\"%s\" stroke-width=\"%g\">\n"
                   "    <path d=\"M %g %g H %g\"/>\n",
-                  Hex(kLine).c_str(), 2 * kLineHalfWidth, kOuterLineEnd, kAxis, kUnits - kOuterLineEnd);
+                  Hex(kLine).c_str(), 2 * kLineHalfWidth, kOuterLineEnd, kAxis,
+                  kUnits - kOuterLineEnd);
     svg += buffer;
     for (double h : kArcHeights) {
         const Arc arc = ArcOf(h);
@@ -146,8 +147,9 @@ std::string IconSvg() {
         // higher than half the gap is the larger part of its circle.
         const int large = h > (kMinusX - kPlusX) / 2 ? 1 : 0;
         for (int sweep : {1, 0}) {
-            std::snprintf(buffer, sizeof buffer, "    <path d=\"M %g %g A %g %g 0 %d %d %g %g\"/>\n",
-                          kPlusX, kAxis, arc.radius, arc.radius, large, sweep, kMinusX, kAxis);
+            std::snprintf(buffer, sizeof buffer,
+                          "    <path d=\"M %g %g A %g %g 0 %d %d %g %g\"/>\n", kPlusX, kAxis,
+                          arc.radius, arc.radius, large, sweep, kMinusX, kAxis);
             svg += buffer;
         }
     }

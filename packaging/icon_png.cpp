@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     if (svg) {
         std::FILE* file = std::fopen(argv[1], "wb");
         const std::string text = IconSvg();
-        const bool written = file != nullptr &&
-                             std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        const bool written =
+            file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
         if (file != nullptr && std::fclose(file) != 0) return 2;
         if (!written) std::fprintf(stderr, "poltrax_icon: cannot write %s\n", argv[1]);
         return written ? 0 : 2;
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     image.format = PNG_FORMAT_RGBA;
     const bool written =
         png_image_write_to_file(&image, argv[1], 0, icon.rgba.data(), 0, nullptr) != 0;
-    if (!written) std::fprintf(stderr, "poltrax_icon: cannot write %s: %s\n", argv[1], image.message);
+    if (!written)
+        std::fprintf(stderr, "poltrax_icon: cannot write %s: %s\n", argv[1], image.message);
     png_image_free(&image);
     return written ? 0 : 2;
 }

@@ -75,9 +75,9 @@ bool TMainWnd::DispatchResponse(ResponseKey key, RTMessage msg) {
 }
 
 TMainWnd::TMainWnd(TWindowsObject* parent, const char* title)
-    : TWindow(parent, title),
-      Tool(0), NewQ(0), NQ(0), ToolPicture(0), ViewW(0), ViewH(0), ScrollX(0), ScrollY(0), Q{},
-      Probing(0), HScroll(nullptr), VScroll(nullptr), MemDC(nullptr), MemBitmap(nullptr) {
+    : TWindow(parent, title), Tool(0), NewQ(0), NQ(0), ToolPicture(0), ViewW(0), ViewH(0),
+      ScrollX(0), ScrollY(0), Q{}, Probing(0), HScroll(nullptr), VScroll(nullptr), MemDC(nullptr),
+      MemBitmap(nullptr) {
     AssignMenu("MainMenu");
     Attr.X = 0;
     Attr.Y = 0;

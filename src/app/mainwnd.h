@@ -28,7 +28,7 @@ constexpr std::int16_t TOOL_CHARGES = 1;
 constexpr std::int16_t TOOL_EQUIPOTENTIALS = 2;
 constexpr std::int16_t TOOL_FIELD_LINES = 3;
 constexpr std::int16_t TOOL_TEST_CHARGE = 4;
-constexpr std::int16_t TOOL_MOVE_CHARGE = 5;   // takes a charge and moves it
+constexpr std::int16_t TOOL_MOVE_CHARGE = 5;  // takes a charge and moves it
 
 // The panel's readouts, top to bottom, as Disp holds them.
 constexpr int READOUT_X = 0;
@@ -41,7 +41,7 @@ constexpr int READOUT_PROGRESS = 6;
 constexpr int READOUT_COUNT = 7;
 
 // Menu command numbers.
-constexpr int CM_CHARGE_FIRST = 100;   // +5 .. -5 elementary charges: 100..109
+constexpr int CM_CHARGE_FIRST = 100;  // +5 .. -5 elementary charges: 100..109
 constexpr int CM_CHARGE_LAST = 109;
 constexpr int CM_REMOVEALLQ = 110;
 constexpr int CM_REMOVELASTQ = 111;
@@ -64,13 +64,13 @@ constexpr int CM_FIELDARROWS = 204;       // Pole: arrows of the field on a latt
 constexpr int CM_SINGLEFIELDLINES = 205;  // Pole: field lines, each drawn once
 constexpr int CM_SCENELOAD = 306;         // Plik: scenes (the whole history)
 constexpr int CM_SCENESAVE = 307;
-constexpr int CM_PRINTPICTURE = 308;      // Plik: printing the picture
-constexpr int CM_EXAMPLE_FIRST = 320;     // Plik -> Przykłady: one command a scene
+constexpr int CM_PRINTPICTURE = 308;   // Plik: printing the picture
+constexpr int CM_EXAMPLE_FIRST = 320;  // Plik -> Przykłady: one command a scene
 constexpr int CM_EXAMPLE_LAST = 339;
-constexpr int CM_MOVETOOL = 401;          // Ładunek: the tool that takes a charge and moves it
-constexpr int CM_UNDO = 500;              // Edycja
+constexpr int CM_MOVETOOL = 401;  // Ładunek: the tool that takes a charge and moves it
+constexpr int CM_UNDO = 500;      // Edycja
 constexpr int CM_REDO = 501;
-constexpr int CM_ZOOM_FIRST = 600;        // Widok: 1x, 2x, 3x: 600..602
+constexpr int CM_ZOOM_FIRST = 600;  // Widok: 1x, 2x, 3x: 600..602
 constexpr int CM_ZOOM_LAST = 602;
 constexpr int CM_ZOOMIN = 603;
 constexpr int CM_ZOOMOUT = 604;
@@ -213,14 +213,14 @@ public:
     std::int16_t ToolPicture;     // index into Gif of the tool's picture, PICTURE_TOOL_*
     std::int16_t ViewW;           // size of the visible part of the canvas
     std::int16_t ViewH;
-    std::int16_t ScrollX;         // canvas point shown at the view's top-left
+    std::int16_t ScrollX;  // canvas point shown at the view's top-left
     std::int16_t ScrollY;
     ladunek Q[MAX_CHARGES];
-    std::int16_t Probing;         // nonzero while the right-button probe is held
-    TScrollBar* HScroll;          // child 100
-    TScrollBar* VScroll;          // child 101
-    HDC MemDC;                    // the canvas context; MemBitmap stays selected in it
-    HBITMAP MemBitmap;            // the canvas, 800 x 800
+    std::int16_t Probing;  // nonzero while the right-button probe is held
+    TScrollBar* HScroll;   // child 100
+    TScrollBar* VScroll;   // child 101
+    HDC MemDC;             // the canvas context; MemBitmap stays selected in it
+    HBITMAP MemBitmap;     // the canvas, 800 x 800
 
     // Beside the panel's readouts, shown by the host around the client area: the status line,
     // the reference point (a canvas point, marked over the view by the host, never drawn), and
@@ -273,9 +273,9 @@ private:
     // The charge the move tool holds while its button is down.
     struct Drag {
         bool active = false;
-        int press_x = 0, press_y = 0;   // canvas
-        int shown_x = 0, shown_y = 0;   // the release point the picture now shows
-        TableCharge taken;              // as it was when taken
+        int press_x = 0, press_y = 0;  // canvas
+        int shown_x = 0, shown_y = 0;  // the release point the picture now shows
+        TableCharge taken;             // as it was when taken
         Action step;
     } drag_;
     bool OverView(int x, int y) const;

@@ -14,8 +14,7 @@ void TMainWnd::InsertCharge(int x, int y, std::int16_t q) {
         InvalidateView();
         ++NQ;
     } else {
-        MessageBox(HWindow, Tr("Nie możesz użyć więcej niż 50 ładunków"), Tr("Ostrzeżenie"),
-                   MB_OK);
+        MessageBox(HWindow, Tr("Nie możesz użyć więcej niż 50 ładunków"), Tr("Ostrzeżenie"), MB_OK);
     }
 }
 

@@ -61,25 +61,18 @@ void TMainWnd::WMLButtonDown(RTMessage msg) {
 void TMainWnd::ToolClick(int x, int y) {
     switch (Tool) {
         // Each tool's click is one step of the history, recorded and then played.
-        case TOOL_CHARGES:
-            RecordCharge(x + ScrollX - PANEL_WIDTH, y + ScrollY, NewQ);
-            break;
+        case TOOL_CHARGES: RecordCharge(x + ScrollX - PANEL_WIDTH, y + ScrollY, NewQ); break;
         case TOOL_EQUIPOTENTIALS:
-            RecordStep(Action::Point(ActionKind::Equipotential, x + ScrollX - PANEL_WIDTH,
-                                     y + ScrollY));
+            RecordStep(
+                Action::Point(ActionKind::Equipotential, x + ScrollX - PANEL_WIDTH, y + ScrollY));
             break;
         case TOOL_FIELD_LINES:
             RecordStep(
                 Action::Point(ActionKind::FieldLine, x + ScrollX - PANEL_WIDTH, y + ScrollY));
             break;
-        case TOOL_TEST_CHARGE:
-            StampStep();
-            break;
-        case TOOL_MOVE_CHARGE:
-            BeginDrag(x, y);
-            break;
-        default:
-            break;
+        case TOOL_TEST_CHARGE: StampStep(); break;
+        case TOOL_MOVE_CHARGE: BeginDrag(x, y); break;
+        default: break;
     }
 }
 

@@ -75,7 +75,8 @@ void TMainWnd::DrawAutoELines() {
     const bool shown = !replaying_;
     if (shown) {
         HDC screen = GetDC(HWindow);
-        if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+        if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr)
+            Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
         ReleaseDC(HWindow, screen);
         hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     }
@@ -86,8 +87,9 @@ void TMainWnd::DrawAutoELines() {
         const std::int32_t lines = FieldLinesAroundCharge(Q[i].q);
         for (std::int32_t j = 0; j < lines; ++j) {
             const FieldLineStart start = FieldLineStartAround(Q[i].x, Q[i].y, j, lines);
-            starts.push_back({static_cast<float>(static_cast<double>(start.x) - ScrollX + PANEL_WIDTH),
-                              static_cast<float>(static_cast<double>(start.y) - ScrollY)});
+            starts.push_back(
+                {static_cast<float>(static_cast<double>(start.x) - ScrollX + PANEL_WIDTH),
+                 static_cast<float>(static_cast<double>(start.y) - ScrollY)});
         }
     }
     const std::int32_t total = static_cast<std::int32_t>(starts.size());
@@ -103,7 +105,8 @@ void TMainWnd::DrawAutoELines() {
                               InvalidateView();
                               ++done;
                               if (shown)
-                                  Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
+                                  Disp[READOUT_PROGRESS].set(
+                                      HWindow, static_cast<float>((done * 1000 / total) / 10));
                           });
     }
     // The symbols over the lines.
@@ -138,7 +141,8 @@ void TMainWnd::DrawSingleFieldLines() {
     const bool shown = !replaying_;
     if (shown) {
         HDC screen = GetDC(HWindow);
-        if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr) Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+        if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr)
+            Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
         ReleaseDC(HWindow, screen);
         hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     }
@@ -148,7 +152,8 @@ void TMainWnd::DrawSingleFieldLines() {
         TraceSingleFieldLines(Q, NQ, [&](const SingleFieldLine& line, int done, int total) {
             pen.Draw(line.path, none);
             InvalidateView();
-            if (shown) Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
+            if (shown)
+                Disp[READOUT_PROGRESS].set(HWindow, static_cast<float>((done * 1000 / total) / 10));
         });
     }
     RedrawCharges();

@@ -9,11 +9,10 @@ namespace {
 constexpr const char* kWord = "field-arrows";
 
 // One step of the history, written "field-arrows" in a scene.
-const bool registered = (TMainWnd::RegisterStepKind({kWord, 0, TrNoop("wektory pola")},
-                                                    [](TMainWnd& w, const Action&) {
-                                                        w.DrawFieldArrows();
-                                                    }),
-                         true);
+const bool registered =
+    (TMainWnd::RegisterStepKind({kWord, 0, TrNoop("wektory pola")},
+                                [](TMainWnd& w, const Action&) { w.DrawFieldArrows(); }),
+     true);
 
 }  // namespace
 

@@ -3,18 +3,18 @@
 
 #include <cerrno>
 #include <chrono>
-#include <future>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <vector>
 
 #include "app/mainwnd.h"
+#include "base/bounded_read.h"
+#include "base/safe_write.h"
 #include "files/charge_file.h"
 #include "files/file_dialog.h"
 #include "files/file_messages.h"
-#include "base/bounded_read.h"
-#include "base/safe_write.h"
 #include "platform/user/host.h"
 
 namespace {
@@ -46,7 +46,7 @@ poltrax::Result<std::string> ReadKeepingAlive(const std::string& name) {
     // In the browser the chosen file is in memory already, and there is no thread to be had.
     return poltrax::ReadFileBounded(name, kChargeFileLimit);
 #else
-    std::future<poltrax::Result<std::string>> read = std::async(
+    std::future<poltrax::Result<std::string> > read = std::async(
         std::launch::async, [name] { return poltrax::ReadFileBounded(name, kChargeFileLimit); });
     constexpr auto kStep = std::chrono::milliseconds(25);
     if (read.wait_for(kStep) != std::future_status::ready) {
@@ -114,8 +114,7 @@ int TMainWnd::DataLoad(std::istream& file, const std::string& name) {
     }
     const std::string report = LoadReport(contents, name);
     if (!report.empty())
-        Tell(HWindow, report,
-             GivesNoCharges(contents) ? FileErrorCaption() : FileWarningCaption());
+        Tell(HWindow, report, GivesNoCharges(contents) ? FileErrorCaption() : FileWarningCaption());
     return contents.status == ChargeFileStatus::Complete ? 1 : 0;
 }
 

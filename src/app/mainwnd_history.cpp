@@ -147,8 +147,8 @@ void TMainWnd::RecordCharge(int canvas_x, int canvas_y, int q) {
         InsertCharge(canvas_x - ScrollX + PANEL_WIDTH, canvas_y - ScrollY, poltrax::low16(q));
         return;
     }
-    Action a = Action::Point(ActionKind::Charge, poltrax::low16(canvas_x),
-                             poltrax::low16(canvas_y));
+    Action a =
+        Action::Point(ActionKind::Charge, poltrax::low16(canvas_x), poltrax::low16(canvas_y));
     a.q = poltrax::low16(q);
     RecordStep(std::move(a));
 }

@@ -14,7 +14,8 @@ void TMainWnd::DrawMap() {
     const bool shown = !replaying_;
     if (shown) {
         HDC screen = GetDC(HWindow);
-        if (Gif[PICTURE_MAP_BUSY] != nullptr) Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+        if (Gif[PICTURE_MAP_BUSY] != nullptr)
+            Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
         ReleaseDC(HWindow, screen);
         hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     }

@@ -11,8 +11,8 @@
 
 #include "app/mainwnd.h"
 #include "base/i18n.h"
-#include "files/file_dialog.h"
 #include "base/safe_write.h"
+#include "files/file_dialog.h"
 #include "png/png_file.h"
 #include "vector/svg_file.h"
 

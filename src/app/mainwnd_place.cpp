@@ -29,9 +29,8 @@ void TMainWnd::CMPlaceCharge(RTMessage) {
     }
     FormDialogRequest form;
     form.caption = Tr("Wstaw ładunek w punkcie");
-    form.fields = {{"x:", PlaceFields.x},
-                   {"y:", PlaceFields.y},
-                   {Tr("Ładunek (od -5 do 5):"), PlaceFields.q}};
+    form.fields = {
+        {"x:", PlaceFields.x}, {"y:", PlaceFields.y}, {Tr("Ładunek (od -5 do 5):"), PlaceFields.q}};
     form.choice_label = Tr("Jednostki:");
     form.choices = {Tr("kratki siatki (co 0,02)"), Tr("piksele rysunku")};
     form.choice = PlaceFields.unit == PlaceUnit::Grid ? 0 : 1;

@@ -10,11 +10,11 @@
 
 #include "app/mainwnd.h"
 #include "app/winmain.h"
+#include "base/bounded_read.h"
 #include "base/i18n.h"
+#include "base/safe_write.h"
 #include "files/file_dialog.h"
 #include "files/file_messages.h"
-#include "base/bounded_read.h"
-#include "base/safe_write.h"
 #include "history/scene.h"
 
 namespace {
@@ -36,8 +36,8 @@ struct SceneDialog {
         title[0] = '\0';
         const char* text = Tr(kSceneFilter);
         filter.resize(std::strlen(text) + 1);
-        FillFileDialog(owner, dialog, file, sizeof file, title, sizeof title, filter.data(),
-                       text, filter.size());
+        FillFileDialog(owner, dialog, file, sizeof file, title, sizeof title, filter.data(), text,
+                       filter.size());
     }
 };
 
@@ -109,9 +109,9 @@ void TMainWnd::CMSceneSave(RTMessage) {
     d.dialog.lpstrDefExt = "pxs";
     if (!GetSaveFileName(&d.dialog)) return;
     const std::string name = d.file;
-    std::vector<Action> done(history_.steps().begin(),
-                             history_.steps().begin() +
-                                 static_cast<std::ptrdiff_t>(history_.position()));
+    std::vector<Action> done(
+        history_.steps().begin(),
+        history_.steps().begin() + static_cast<std::ptrdiff_t>(history_.position()));
     const std::string text = WriteScene(done, history_.TableAfter(0));
     const poltrax::Result<poltrax::WriteTarget> before = poltrax::ExamineWriteTarget(name);
     const bool existed = before && before->kind == poltrax::TargetKind::Regular;

@@ -59,8 +59,8 @@ StatusSpan SpanBetween(const StatusPoint& from, const StatusPoint& to) {
     StatusSpan span;
     span.pixels = static_cast<float>(std::sqrt(dx * dx + dy * dy));
     span.grid_units = static_cast<float>(static_cast<double>(span.pixels) / kGridCell);
-    span.potential_difference = static_cast<float>(static_cast<double>(to.reading.V) -
-                                                   static_cast<double>(from.reading.V));
+    span.potential_difference =
+        static_cast<float>(static_cast<double>(to.reading.V) - static_cast<double>(from.reading.V));
     return span;
 }
 

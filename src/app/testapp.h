@@ -5,8 +5,8 @@
 
 class TestApp : public TApplication {
 public:
-    TestApp(const char* name, HINSTANCE instance, HINSTANCE prev_instance,
-            const char* command_line, int show_state)
+    TestApp(const char* name, HINSTANCE instance, HINSTANCE prev_instance, const char* command_line,
+            int show_state)
         : TApplication(name, instance, prev_instance, command_line, show_state) {}
     ~TestApp() override;
     void InitMainWindow() override;

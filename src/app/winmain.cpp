@@ -62,7 +62,7 @@ std::string LoadPicturesFrom(const std::vector<std::filesystem::path>& folders) 
     if (unread_count == 0) return {};
     std::string where;
     for (std::size_t i = 0; i < folders.size(); ++i)
-        where += (i == 0                      ? ""
+        where += (i == 0                    ? ""
                   : i + 1 == folders.size() ? TrEn(" and ")
                                             : TrEn(", ")) +
                  folders[i].string();
@@ -82,7 +82,8 @@ void WarnAboutPictures(bool on) { warn_about_pictures = on; }
 
 void LoadPictures() {
     const std::string report = LoadPicturesFrom(PictureFolders());
-    if (!report.empty() && warn_about_pictures) std::fprintf(stderr, "poltrax: %s\n", report.c_str());
+    if (!report.empty() && warn_about_pictures)
+        std::fprintf(stderr, "poltrax: %s\n", report.c_str());
     CreateFont();
 }
 

@@ -49,8 +49,7 @@ namespace i18n_detail {
 inline std::string AsText(std::string_view text) { return std::string(text); }
 inline std::string AsText(const char* text) { return text; }
 template <std::integral N>
-    requires(!std::same_as<N, char> && !std::same_as<N, bool>)
-std::string AsText(N n) {
+requires(!std::same_as<N, char> && !std::same_as<N, bool>) std::string AsText(N n) {
     return std::to_string(n);
 }
 }  // namespace i18n_detail

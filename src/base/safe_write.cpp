@@ -118,7 +118,8 @@ void SyncFolder(const std::string& folder) {
 }
 
 std::string StagingName(const std::string& target) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::mt19937_64 random{std::random_device{}()};
     std::string name = FolderOf(target) + "/." + NameOf(target) + std::string(kStagingMark);
     for (std::size_t i = 0; i < kStagingLetters; ++i) name += kLetters[random() % 62];
@@ -276,8 +277,8 @@ Result<StagedWrite> StagedWrite::Stage(const std::string& path, std::string byte
     const std::string folder = FolderOf(target.path);
     if (!in_place) {
         RemoveStaleStaging(target.path);
-        int fd = g_named_staging ? -1
-                                 : ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        int fd =
+            g_named_staging ? -1 : ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         int error = g_named_staging ? EOPNOTSUPP : fd < 0 ? errno : 0;
         if (fd < 0 && (error == EOPNOTSUPP || error == EISDIR || error == EINVAL)) {
             // No nameless files here: a named one, removed on every way out.
@@ -384,8 +385,8 @@ Result<> StagedWrite::Place(bool reversible) {
     }
     if (target_.kind == TargetKind::Fifo || target_.kind == TargetKind::CharacterDevice) {
         const bool fifo = target_.kind == TargetKind::Fifo;
-        const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY |
-                          (fifo && !options_.wait_for_reader ? O_NONBLOCK : 0);
+        const int flags =
+            O_WRONLY | O_CLOEXEC | O_NOCTTY | (fifo && !options_.wait_for_reader ? O_NONBLOCK : 0);
         int fd;
         do fd = ::open(path.c_str(), flags);
         while (fd < 0 && errno == EINTR);
@@ -409,8 +410,8 @@ Result<> StagedWrite::Place(bool reversible) {
         if (error == 0) error = PwriteAll(fd_, bytes_);
         if (error == 0 && ::fsync(fd_) != 0) error = errno;
         if (error != 0) {
-            const bool restored = ::ftruncate(fd_, 0) == 0 && PwriteAll(fd_, old_bytes_) == 0 &&
-                                  ::fsync(fd_) == 0;
+            const bool restored =
+                ::ftruncate(fd_, 0) == 0 && PwriteAll(fd_, old_bytes_) == 0 && ::fsync(fd_) == 0;
             Drop();
             return SystemFailure(restored ? kStepWrite : kStepRestore, error);
         }
@@ -423,8 +424,7 @@ Result<> StagedWrite::Place(bool reversible) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         if (target_.kind == TargetKind::Missing && !reversible) {
             // A name that is free: the file takes it whole.
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) ==
-                0) {
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 added_ = true;
                 placed_ = true;
                 return {};

@@ -43,7 +43,8 @@ WorkerPool::WorkerPool() {
     if (const char* forced = std::getenv("POLTRAX_THREADS")) {
         char* end = nullptr;
         const long n = std::strtol(forced, &end, 10);
-        if (end != forced && *end == '\0' && n >= 1 && n <= 256) thread_limit_ = static_cast<int>(n);
+        if (end != forced && *end == '\0' && n >= 1 && n <= 256)
+            thread_limit_ = static_cast<int>(n);
     }
 }
 
@@ -67,7 +68,8 @@ void WorkerPool::ForceThreads(int n) { forced_threads_.store(n > 0 ? n : 0); }
 
 void WorkerPool::Grow(int workers) {
     std::lock_guard<std::mutex> lock(mutex_);
-    while (static_cast<int>(workers_.size()) < workers) workers_.emplace_back(&WorkerPool::Serve, this);
+    while (static_cast<int>(workers_.size()) < workers)
+        workers_.emplace_back(&WorkerPool::Serve, this);
 }
 
 int WorkerPool::Take(Job& job, bool wait) {

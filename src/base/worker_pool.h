@@ -1,7 +1,7 @@
 #pragma once
 // Threads for the long commands: a pool made once for the process, one thread per core the
-// process may run on (the calling thread counts as one of them), that runs a command's independent items
-// (columns of the map, lines of the field-line picture) and hands each result back to the
+// process may run on (the calling thread counts as one of them), that runs a command's independent
+// items (columns of the map, lines of the field-line picture) and hands each result back to the
 // calling thread in the items' own order. Only the calling thread draws or shows anything, so
 // what reaches the canvas and the screen, and in what order, is what one thread doing the items
 // one after another would give.
@@ -50,7 +50,8 @@ public:
     void RunInOrder(int count, int ahead, Work&& work, Consume&& consume) {
         using W = std::remove_reference_t<Work>;
         using C = std::remove_reference_t<Consume>;
-        Run(count, ahead, [](void* w, int i) { (*static_cast<W*>(w))(i); }, &work,
+        Run(
+            count, ahead, [](void* w, int i) { (*static_cast<W*>(w))(i); }, &work,
             [](void* c, int i) { (*static_cast<C*>(c))(i); }, &consume);
     }
 
@@ -62,7 +63,8 @@ private:
     using Item = void (*)(void* context, int index);
 
     WorkerPool();
-    void Run(int count, int ahead, Item work, void* work_context, Item consume, void* consume_context);
+    void Run(int count, int ahead, Item work, void* work_context, Item consume,
+             void* consume_context);
     void Serve();
     void Grow(int workers);
 
@@ -71,11 +73,11 @@ private:
         int count = 0;
         Item work = nullptr;
         void* context = nullptr;
-        int ahead = 0;                                 // bound on items past consumed
-        std::atomic<int> next{0};                      // the next item nobody has taken
-        std::atomic<int> consumed{0};                  // items handed to the caller
+        int ahead = 0;                                      // bound on items past consumed
+        std::atomic<int> next{0};                           // the next item nobody has taken
+        std::atomic<int> consumed{0};                       // items handed to the caller
         std::unique_ptr<std::atomic<std::int32_t>[]> done;  // 1 once work(i) has returned
-        int wanted_helpers = 0;                        // workers that may join
+        int wanted_helpers = 0;                             // workers that may join
     };
     // Takes the next item, or returns -1 when none is left or (wait false) when the next one
     // lies beyond the bound; with wait true it waits for the caller to catch up.
@@ -83,8 +85,8 @@ private:
     // Takes and works items until none is left.
     static void WorkItems(Job& job);
 
-    std::mutex run_mutex_;  // one run at a time
-    std::mutex mutex_;      // guards everything below
+    std::mutex run_mutex_;          // one run at a time
+    std::mutex mutex_;              // guards everything below
     std::condition_variable wake_;  // a job was posted, or the pool is closing
     std::condition_variable idle_;  // a worker left the job
     std::vector<std::thread> workers_;

@@ -66,9 +66,8 @@ bool PlayCharge(ActionTarget& target, const ActionArguments& a) {
     if (command != 0) {
         target.choose_menu_command(command);
     } else {
-        target.choose_menu_command(kChargePlus1, [q](TMainWnd& w) {
-            w.NewQ = static_cast<std::int16_t>(q);
-        });
+        target.choose_menu_command(kChargePlus1,
+                                   [q](TMainWnd& w) { w.NewQ = static_cast<std::int16_t>(q); });
     }
     return target.click_canvas(a.numbers[0], a.numbers[1]);
 }
@@ -147,17 +146,18 @@ const std::vector<ActionEntry>& Actions() {
     static const std::vector<ActionEntry> table = {
         {"--charge", "X,Y,Q", TrEnNoop("place a charge of Q elementary charges at (X, Y)"),
          ParsePointCharge, PlayCharge},
-        {"--equipotential", "X,Y", TrEnNoop("trace the equipotential line through (X, Y)"), ParsePoint,
-         PlayEquipotential},
-        {"--field-line", "X,Y", TrEnNoop("trace the field line through (X, Y), both ways"), ParsePoint,
-         PlayFieldLine},
-        {"--auto-field-lines", nullptr, TrEnNoop("draw the field lines around every charge, nine per unit of charge"),
-         nullptr, PlayCommand<CM_AUTOELINES>},
+        {"--equipotential", "X,Y", TrEnNoop("trace the equipotential line through (X, Y)"),
+         ParsePoint, PlayEquipotential},
+        {"--field-line", "X,Y", TrEnNoop("trace the field line through (X, Y), both ways"),
+         ParsePoint, PlayFieldLine},
+        {"--auto-field-lines", nullptr,
+         TrEnNoop("draw the field lines around every charge, nine per unit of charge"), nullptr,
+         PlayCommand<CM_AUTOELINES>},
         {"--map", nullptr, TrEnNoop("paint the potential map over the whole canvas"), nullptr,
          PlayCommand<CM_AUTOVLINES>},
         {"--field-arrows", nullptr,
-         TrEnNoop("draw arrows of the field every 25 pixels, darker where it is stronger"),
-         nullptr, PlayCommand<CM_FIELDARROWS>},
+         TrEnNoop("draw arrows of the field every 25 pixels, darker where it is stronger"), nullptr,
+         PlayCommand<CM_FIELDARROWS>},
         {"--single-field-lines", nullptr,
          TrEnNoop("draw the field lines from charge to charge, each line once"), nullptr,
          PlayCommand<CM_SINGLEFIELDLINES>},
@@ -165,25 +165,29 @@ const std::vector<ActionEntry>& Actions() {
          PlayCommand<CM_CLEAR>},
         {"--remove-last", nullptr, TrEnNoop("remove the charge placed last"), nullptr,
          PlayCommand<CM_REMOVELASTQ>},
-        {"--remove-all", nullptr, TrEnNoop("remove every charge"), nullptr, PlayCommand<CM_REMOVEALLQ>},
-        {"--probe", "X,Y",
-         TrEnNoop("probe with the right button at (X, Y): print V, E, Ex and Ey"),
+        {"--remove-all", nullptr, TrEnNoop("remove every charge"), nullptr,
+         PlayCommand<CM_REMOVEALLQ>},
+        {"--probe", "X,Y", TrEnNoop("probe with the right button at (X, Y): print V, E, Ex and Ey"),
          ParsePoint, PlayProbe},
         {"--reference", "X,Y",
-         TrEnNoop("Shift+click at (X, Y): set the reference point there, or take it away when it is there"),
+         TrEnNoop("Shift+click at (X, Y): set the reference point there, or take it away when it "
+                  "is there"),
          ParsePoint, PlayReference},
         {"--status", "X,Y",
-         TrEnNoop("print the status line for the pointer at (X, Y): point, field, reference, map scale"),
+         TrEnNoop(
+             "print the status line for the pointer at (X, Y): point, field, reference, map scale"),
          ParsePoint, PlayStatus},
-        {"--test-charge", nullptr, TrEnNoop("choose the test charge, whose arrow follows the pointer"),
-         nullptr, PlayCommand<CM_TESTCHARGE>},
+        {"--test-charge", nullptr,
+         TrEnNoop("choose the test charge, whose arrow follows the pointer"), nullptr,
+         PlayCommand<CM_TESTCHARGE>},
         {"--move", "X,Y", TrEnNoop("move the pointer to (X, Y)"), ParsePoint, PlayMove},
         {"--stamp", nullptr, TrEnNoop("click where the pointer is, with the tool chosen"), nullptr,
          PlayStamp},
-        {"--load", "FILE.ped", TrEnNoop("load the charges of a charge file, in place of those placed"),
-         ParseFile, PlayFileCommand<CM_FILELOAD>},
-        {"--save", "FILE.ped", TrEnNoop("save the charges placed so far to a charge file"), ParseFile,
-         PlayFileCommand<CM_FILESAVE>},
+        {"--load", "FILE.ped",
+         TrEnNoop("load the charges of a charge file, in place of those placed"), ParseFile,
+         PlayFileCommand<CM_FILELOAD>},
+        {"--save", "FILE.ped", TrEnNoop("save the charges placed so far to a charge file"),
+         ParseFile, PlayFileCommand<CM_FILESAVE>},
         {"--drag", "X0,Y0,X1,Y1",
          TrEnNoop("take the charge at (X0, Y0) with the move tool and let it go at (X1, Y1)"),
          ParseTwoPoints, PlayDrag},

@@ -26,8 +26,7 @@ public:
     // A menu command, posted as the desktop's menu posts it and handled by the program's loop
     // in its turn; then, when given, runs on the window as soon as the command is handled,
     // before anything queued after it.
-    virtual void choose_menu_command(int number,
-                                     std::function<void(TMainWnd&)> then = nullptr) = 0;
+    virtual void choose_menu_command(int number, std::function<void(TMainWnd&)> then = nullptr) = 0;
     // A left click at the client point over canvas point (x, y), queued; false (with the reason
     // given to fail) when that client point cannot be put into a mouse message.
     virtual bool click_canvas(int x, int y) = 0;

@@ -59,19 +59,19 @@ struct RenderRequest {
 void PrintUsage(std::FILE* to) {
     std::fputs(
         TrEn("Usage: poltrax --render ACTION... [-o CANVAS.png] [--window WINDOW.png]\n"
-        "       poltrax --help\n"
-        "       poltrax [FILE.ped]\n"
-        "Without arguments poltrax opens its window; with the name of a charge file it opens\n"
-        "the window with those charges loaded.\n"
-        "\n"
-        "--render plays the actions, in the order given, on the program's own window without\n"
-        "showing it, then writes the pictures. The window starts as the program starts: the\n"
-        "charge tool with +1, the view at canvas (150, 150), no charges, a clear canvas with\n"
-        "its grid. X and Y are pixels of the 800 x 800 canvas, (0, 0) at its top left, y\n"
-        "growing downward, (400, 400) where the axes cross; every number is a whole number\n"
-        "from -32768 to 32767.\n"
-        "\n"
-        "Actions:\n"),
+             "       poltrax --help\n"
+             "       poltrax [FILE.ped]\n"
+             "Without arguments poltrax opens its window; with the name of a charge file it opens\n"
+             "the window with those charges loaded.\n"
+             "\n"
+             "--render plays the actions, in the order given, on the program's own window without\n"
+             "showing it, then writes the pictures. The window starts as the program starts: the\n"
+             "charge tool with +1, the view at canvas (150, 150), no charges, a clear canvas with\n"
+             "its grid. X and Y are pixels of the 800 x 800 canvas, (0, 0) at its top left, y\n"
+             "growing downward, (400, 400) where the axes cross; every number is a whole number\n"
+             "from -32768 to 32767.\n"
+             "\n"
+             "Actions:\n"),
         to);
     for (const ActionEntry& a : Actions()) {
         std::string left = std::string(a.option) + (a.placeholder ? " " : "") +
@@ -80,25 +80,25 @@ void PrintUsage(std::FILE* to) {
     }
     std::fputs(
         TrEn("\n"
-        "Outputs (at least one unless the run prints; - as FILE is standard output):\n"
-        "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
-        "  -o FILE.svg            the canvas as an SVG picture: the grid, lines, charges and\n"
-        "                         arrows as shapes, a potential map as an embedded PNG\n"
-        "  -o FILE.pdf            the canvas as a one-page PDF, drawn as the SVG is\n"
-        "  --window FILE.png      the 632 x 434 client area of the 640 x 480 window, as the\n"
-        "                         user sees it below the menu bar: panel, readouts, tool\n"
-        "                         picture, view and scroll bars\n"
-        "\n"
-        "The panel pictures g001.gif .. g014.gif are read from the working folder or, when\n"
-        "they are not there, from beside the program or the folder it was installed with;\n"
-        "with --window, a picture read nowhere is named on standard error.\n"
-        "--probe lets the right button go outside the window, as a user may: the readouts\n"
-        "keep its values, and later moves go on probing. Its lines, and those of --status,\n"
-        "go to standard output once the pictures are written; a run with either needs no\n"
-        "picture.\n"
-        "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
-        "malformed command line, an action the program refused, or a picture that could not\n"
-        "be written (no file is then made or changed).\n"),
+             "Outputs (at least one unless the run prints; - as FILE is standard output):\n"
+             "  -o FILE.png            the 800 x 800 canvas, as 8-bit RGB\n"
+             "  -o FILE.svg            the canvas as an SVG picture: the grid, lines, charges and\n"
+             "                         arrows as shapes, a potential map as an embedded PNG\n"
+             "  -o FILE.pdf            the canvas as a one-page PDF, drawn as the SVG is\n"
+             "  --window FILE.png      the 632 x 434 client area of the 640 x 480 window, as the\n"
+             "                         user sees it below the menu bar: panel, readouts, tool\n"
+             "                         picture, view and scroll bars\n"
+             "\n"
+             "The panel pictures g001.gif .. g014.gif are read from the working folder or, when\n"
+             "they are not there, from beside the program or the folder it was installed with;\n"
+             "with --window, a picture read nowhere is named on standard error.\n"
+             "--probe lets the right button go outside the window, as a user may: the readouts\n"
+             "keep its values, and later moves go on probing. Its lines, and those of --status,\n"
+             "go to standard output once the pictures are written; a run with either needs no\n"
+             "picture.\n"
+             "Exit status: 0 when the pictures were written; 2, with a one-line message, for a\n"
+             "malformed command line, an action the program refused, or a picture that could not\n"
+             "be written (no file is then made or changed).\n"),
         to);
 }
 
@@ -120,7 +120,7 @@ std::string Said(const poltrax::Failure& failure) {
 struct PictureFormat {
     const char* extension;  // with its dot
     const char* name;
-    bool canvas_only;       // the canvas's figures; the window's picture is pixels only
+    bool canvas_only;  // the canvas's figures; the window's picture is pixels only
 };
 constexpr PictureFormat kPictureFormats[] = {
     {".png", "PNG", false},
@@ -250,8 +250,8 @@ int RunCommandLine(int argc, char** argv) {
         if (saving != "--save" && saving != "--save-scene") continue;
         Result<OutputTarget> target = ResolveOutput(step.arguments.path);
         if (!target) return Refuse(Said(target.failure()));
-        for (auto [option, picture] : {std::pair("-o", &canvas_target),
-                                       std::pair("--window", &window_target)})
+        for (auto [option, picture] :
+             {std::pair("-o", &canvas_target), std::pair("--window", &window_target)})
             if (!picture->given.empty() && SameOutput(*picture, *target))
                 return Refuse(Fill(TrEn("%1 and %2 name the same file %3"), option, saving,
                                    Shown(step.arguments.path)));
@@ -274,8 +274,7 @@ int RunCommandLine(int argc, char** argv) {
     if (!host.finished()) return Refuse(TrEn("the window ended before the pictures were made"));
 
     // A picture on standard output would be spoilt by the lines printed after it.
-    if ((canvas_target.standard_output || window_target.standard_output) &&
-        !host.printed().empty())
+    if ((canvas_target.standard_output || window_target.standard_output) && !host.printed().empty())
         return Refuse(
             TrEn("the probe's readings go to standard output, which - gives the picture"));
     std::vector<Output> outputs;
@@ -283,8 +282,8 @@ int RunCommandLine(int argc, char** argv) {
          {std::tuple(&request.canvas_path, &canvas_target, &host.canvas()),
           std::tuple(&request.window_path, &window_target, &host.client())}) {
         if (path->empty()) continue;
-        const CanvasFormat format = path == &request.canvas_path ? canvas_format
-                                                                 : CanvasFormat::kPng;
+        const CanvasFormat format =
+            path == &request.canvas_path ? canvas_format : CanvasFormat::kPng;
         Result<std::string> bytes = std::string();
         switch (format) {
             case CanvasFormat::kPng: bytes = EncodePng(*picture); break;

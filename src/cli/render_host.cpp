@@ -50,8 +50,8 @@ bool RenderHost::wait_for_input() {
             client_ = *shown;
             for (bool horizontal : {false, true})
                 if (const ScrollBar* bar = scroll_bar(horizontal))
-                    DrawScrollBarPicture(client_, {bar->place, bar->horizontal, bar->low,
-                                                   bar->high, bar->position, bar->page_step});
+                    DrawScrollBarPicture(client_, {bar->place, bar->horizontal, bar->low, bar->high,
+                                                   bar->position, bar->page_step});
         }
         finished_ = true;
     }
@@ -189,7 +189,7 @@ bool RenderHost::move_canvas(int x, int y) {
 bool RenderHost::click_pointer() {
     if (!pointer_) {
         fail(Fill(TrEn("%1 clicks where the pointer is, but no action has put it anywhere yet"),
-              "--stamp"));
+                  "--stamp"));
         return false;
     }
     click(pointer_->x, pointer_->y);

@@ -10,8 +10,7 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // The largest boundary at or before at that does not fall inside a UTF-8 character.
 std::size_t BoundaryBefore(std::string_view text, std::size_t at) {
-    while (at > 0 && at < text.size() && IsContinuation(static_cast<unsigned char>(text[at])))
-        --at;
+    while (at > 0 && at < text.size() && IsContinuation(static_cast<unsigned char>(text[at]))) --at;
     return at;
 }
 

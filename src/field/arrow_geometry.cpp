@@ -14,9 +14,8 @@ using i128 = __int128;
 std::int64_t Truncate(double value) { return poltrax::truncate_to<std::int64_t>(value); }
 
 std::int32_t ToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 i128 CeilDiv(i128 a, i128 b) {  // b > 0

@@ -22,7 +22,7 @@
 
 #include "field/probe.h"
 
-inline constexpr double ARROW_SCALE = 100000.0;        // pixels per unit of potential difference
+inline constexpr double ARROW_SCALE = 100000.0;         // pixels per unit of potential difference
 inline constexpr std::int64_t ARROW_FAR_TIP = 1 << 30;  // farthest tip kept as it is, per axis
 inline constexpr std::int64_t ARROW_REACH = 1 << 17;    // steps of a cut-off shaft kept exact
 

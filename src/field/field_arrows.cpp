@@ -44,8 +44,8 @@ std::vector<FieldArrow> FieldArrows(const ladunek* charges, int count) {
     const double low = std::log(static_cast<double>(weakest->strength));
     const double high = std::log(static_cast<double>(strongest->strength));
     for (FieldArrow& arrow : arrows) {
-        const double t = high > low ? (std::log(static_cast<double>(arrow.strength)) - low) / (high - low)
-                                    : 1.0;
+        const double t =
+            high > low ? (std::log(static_cast<double>(arrow.strength)) - low) / (high - low) : 1.0;
         arrow.grey = static_cast<std::uint8_t>(
             poltrax::truncate_to<std::int32_t>(FIELD_ARROW_LIGHTEST * (1.0 - t)));
     }

@@ -18,11 +18,12 @@
 #include "field/ladunek.h"
 
 inline constexpr int FIELD_ARROW_SPACING = 25;
-inline constexpr int FIELD_ARROW_FIRST = FIELD_ARROW_SPACING;       // first node on each axis
-inline constexpr int FIELD_ARROW_LAST = CANVAS_SIDE - FIELD_ARROW_SPACING;  // last node on each axis
-inline constexpr int FIELD_ARROW_CLEARANCE = 12;   // no arrow this close to a charge, or closer
+inline constexpr int FIELD_ARROW_FIRST = FIELD_ARROW_SPACING;  // first node on each axis
+inline constexpr int FIELD_ARROW_LAST =
+    CANVAS_SIDE - FIELD_ARROW_SPACING;            // last node on each axis
+inline constexpr int FIELD_ARROW_CLEARANCE = 12;  // no arrow this close to a charge, or closer
 inline constexpr double FIELD_ARROW_LENGTH = 20.0;
-inline constexpr int FIELD_ARROW_LIGHTEST = 192;   // the grey of the weakest node
+inline constexpr int FIELD_ARROW_LIGHTEST = 192;  // the grey of the weakest node
 
 struct FieldArrow {
     std::int32_t x = 0, y = 0;  // the node, the arrow's tail

@@ -33,14 +33,12 @@ FieldLine TracePlainFieldLine(const ladunek* charges, int count, float x0, float
     const PlainPotential V{charges, count};
     FieldLinePath passes[2];
     FieldLine line;
-    line.forward = TraceFieldLinePass(V, charges, count, x0, y0, 1.0f,
-                                      [&](int x1, int y1, int x2, int y2) {
-                                          AddFieldLineStep(passes[0], x1, y1, x2, y2);
-                                      });
-    line.backward = TraceFieldLinePass(V, charges, count, x0, y0, -1.0f,
-                                       [&](int x1, int y1, int x2, int y2) {
-                                           AddFieldLineStep(passes[1], x1, y1, x2, y2);
-                                       });
+    line.forward = TraceFieldLinePass(
+        V, charges, count, x0, y0, 1.0f,
+        [&](int x1, int y1, int x2, int y2) { AddFieldLineStep(passes[0], x1, y1, x2, y2); });
+    line.backward = TraceFieldLinePass(
+        V, charges, count, x0, y0, -1.0f,
+        [&](int x1, int y1, int x2, int y2) { AddFieldLineStep(passes[1], x1, y1, x2, y2); });
     draw(static_cast<const FieldLinePath&>(passes[0]),
          static_cast<const FieldLinePath&>(passes[1]));
     return line;
@@ -70,7 +68,8 @@ FieldLine TraceFieldLineOf(const ladunek* charges, int count, float x0, float y0
 void TraceFieldLinesOf(const ladunek* charges, int count, const FieldLineStart* starts, int n,
                        FieldLineDraw draw) {
     if (PlainFieldForms()) {
-        for (int k = 0; k < n; ++k) TracePlainFieldLine(charges, count, starts[k].x, starts[k].y, draw);
+        for (int k = 0; k < n; ++k)
+            TracePlainFieldLine(charges, count, starts[k].x, starts[k].y, draw);
         return;
     }
     // The lines are traced on the worker pool, side by side in vector lanes, and handed back
@@ -92,8 +91,8 @@ ProbeReading ProbeFieldOf(const ladunek* charges, int count, std::int32_t cx, st
     return ProbeFieldLanes(ChargeLanes(charges, count), cx, cy);
 }
 
-ArrowFigure TestChargeArrowOf(const ladunek* charges, int count, std::int32_t cx,
-                              std::int32_t cy, std::int32_t x, std::int32_t y) {
+ArrowFigure TestChargeArrowOf(const ladunek* charges, int count, std::int32_t cx, std::int32_t cy,
+                              std::int32_t x, std::int32_t y) {
     if (PlainFieldForms()) return TestChargeArrow(PlainPotential{charges, count}, cx, cy, x, y);
     return TestChargeArrowLanes(ChargeLanes(charges, count), cx, cy, x, y);
 }

@@ -32,9 +32,9 @@ template <class R, class... Args>
 class FieldCallback<R(Args...)> {
 public:
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, FieldCallback> &&
-                 std::is_invocable_r_v<R, F&, Args...>)
-    FieldCallback(F&& f)  // NOLINT: taken implicitly, as a lambda is handed in
+    requires(!std::is_same_v<std::remove_cvref_t<F>, FieldCallback> &&
+             std::is_invocable_r_v<R, F&, Args...>)
+        FieldCallback(F&& f)  // NOLINT: taken implicitly, as a lambda is handed in
         : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
           call_([](void* object, Args... args) -> R {
               return (*static_cast<std::remove_reference_t<F>*>(object))(
@@ -78,5 +78,5 @@ MapScale MakePotentialMapOf(const ladunek* charges, int count, MapRangeDone rang
 
 // ProbeField and TestChargeArrow over the charges' potential.
 ProbeReading ProbeFieldOf(const ladunek* charges, int count, std::int32_t cx, std::int32_t cy);
-ArrowFigure TestChargeArrowOf(const ladunek* charges, int count, std::int32_t cx,
-                              std::int32_t cy, std::int32_t x, std::int32_t y);
+ArrowFigure TestChargeArrowOf(const ladunek* charges, int count, std::int32_t cx, std::int32_t cy,
+                              std::int32_t x, std::int32_t y);

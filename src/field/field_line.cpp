@@ -14,8 +14,10 @@ FieldLineStart FieldLineStartAround(std::int16_t cx, std::int16_t cy, std::int32
 }
 
 FieldLineStart FieldLineStartAt(std::int16_t cx, std::int16_t cy, float theta) {
-    const float along_x = static_cast<float>(FIELD_LINE_START_RADIUS * std::cos(static_cast<double>(theta)));
-    const float along_y = static_cast<float>(FIELD_LINE_START_RADIUS * std::sin(static_cast<double>(theta)));
+    const float along_x =
+        static_cast<float>(FIELD_LINE_START_RADIUS * std::cos(static_cast<double>(theta)));
+    const float along_y =
+        static_cast<float>(FIELD_LINE_START_RADIUS * std::sin(static_cast<double>(theta)));
     FieldLineStart start;
     start.x = static_cast<float>(cx + static_cast<double>(along_x));
     start.y = static_cast<float>(cy + static_cast<double>(along_y));

@@ -34,9 +34,9 @@ constexpr float FIELD_LINE_START_RADIUS = 30.0f;
 
 // How one pass ended.
 struct FieldLinePass {
-    float x = 0.0f;            // the last position
+    float x = 0.0f;  // the last position
     float y = 0.0f;
-    std::int32_t steps = 0;    // steps made, one segment each; a step of zero field makes none
+    std::int32_t steps = 0;  // steps made, one segment each; a step of zero field makes none
 };
 
 struct FieldLine {
@@ -51,8 +51,8 @@ struct FieldLine {
 using FieldLinePath = std::vector<POINT>;
 
 // Appends the segment of one step, from (x1, y1) to (x2, y2).
-inline void AddFieldLineStep(FieldLinePath& path, std::int32_t x1, std::int32_t y1,
-                             std::int32_t x2, std::int32_t y2) {
+inline void AddFieldLineStep(FieldLinePath& path, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                             std::int32_t y2) {
     if (path.empty()) path.push_back(POINT{x1, y1});
     path.push_back(POINT{x2, y2});
 }
@@ -104,8 +104,10 @@ FieldLinePass TraceFieldLinePass(Potential&& V, const ladunek* charges, int coun
             ++pass.steps;
             // On a charge's row or column a position never counts as near that charge.
             for (int k = 0; k < count; ++k) {
-                const float ax = static_cast<float>(std::fabs(static_cast<double>(x) - charges[k].x));
-                const float ay = static_cast<float>(std::fabs(static_cast<double>(y) - charges[k].y));
+                const float ax =
+                    static_cast<float>(std::fabs(static_cast<double>(x) - charges[k].x));
+                const float ay =
+                    static_cast<float>(std::fabs(static_cast<double>(y) - charges[k].y));
                 if (ax != 0.0f && ay != 0.0f && ax < FIELD_LINE_NEAR_CHARGE &&
                     ay < FIELD_LINE_NEAR_CHARGE)
                     stop = true;

@@ -62,7 +62,9 @@ constexpr int SLOTS = 8;
 constexpr int KEPT = 8;
 
 // The pixel of a position: the single-precision value truncated toward zero.
-std::int32_t Pixel(double value) { return poltrax::truncate_to<std::int32_t>(static_cast<float>(value)); }
+std::int32_t Pixel(double value) {
+    return poltrax::truncate_to<std::int32_t>(static_cast<float>(value));
+}
 
 // One pass in progress, with the step of TraceFieldLinePass cut in two: the pixels it samples,
 // then what their potentials make of it.
@@ -143,8 +145,8 @@ struct Pass {
 }  // namespace
 
 void TraceFieldLinePassesLanes(const ChargeLanes& lanes, const NearChargeTest& near,
-                               const FieldLinePassStart* passes, int n,
-                               FieldLinePath* segments, FieldLinePass* ends) {
+                               const FieldLinePassStart* passes, int n, FieldLinePath* segments,
+                               FieldLinePass* ends) {
     Pass slot[SLOTS];
     int started = 0, active = 0;
     for (; started < n && started < SLOTS; ++started, ++active)

@@ -39,8 +39,8 @@ struct FieldLinePassStart {
 // and as a pass moves one pixel a step, most of its samples are pixels it sampled a few steps
 // before, which it keeps, so that only about one sample a step is computed anew.
 void TraceFieldLinePassesLanes(const ChargeLanes& lanes, const NearChargeTest& near,
-                               const FieldLinePassStart* passes, int n,
-                               FieldLinePath* segments, FieldLinePass* ends);
+                               const FieldLinePassStart* passes, int n, FieldLinePath* segments,
+                               FieldLinePass* ends);
 
 // Groups of lines traced ahead of the drawing at most, per thread of the pool (and never fewer
 // than four threads' worth), which bounds the points waiting to be drawn while every thread

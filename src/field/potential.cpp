@@ -41,8 +41,8 @@ __attribute__((target("avx2"))) float SumAvx2(const ladunek* charges, int count,
         const __m256d r2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
         const __m256d far = _mm256_div_pd(q, _mm256_sqrt_pd(r2));
         const __m256d own = _mm256_mul_pd(q, own_factor);
-        const __m256d at_charge = _mm256_and_pd(_mm256_cmp_pd(dx, zero, _CMP_EQ_OQ),
-                                                _mm256_cmp_pd(dy, zero, _CMP_EQ_OQ));
+        const __m256d at_charge =
+            _mm256_and_pd(_mm256_cmp_pd(dx, zero, _CMP_EQ_OQ), _mm256_cmp_pd(dy, zero, _CMP_EQ_OQ));
         _mm_store_ps(v, _mm256_cvtpd_ps(_mm256_blendv_pd(far, own, at_charge)));
         sum = v[0] + sum;
         sum = v[1] + sum;

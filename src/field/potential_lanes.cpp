@@ -41,8 +41,8 @@ void PortableGroup(const Charge* c, int count, const std::int32_t* xs, const std
             const double dx = static_cast<float>(px[k] - c[i].x);
             const double dy = static_cast<float>(py[k] - c[i].y);
             const double r2 = dx * dx + dy * dy;
-            const float v =
-                r2 == 0.0 ? static_cast<float>(c[i].own) : static_cast<float>(c[i].q / std::sqrt(r2));
+            const float v = r2 == 0.0 ? static_cast<float>(c[i].own)
+                                      : static_cast<float>(c[i].q / std::sqrt(r2));
             sum[k] = v + sum[k];
         }
     }
@@ -66,10 +66,10 @@ void Sse2Group(const Charge* c, int count, const std::int32_t* xs, const std::in
     __m128d px[V], py[V];
     __m128 sum[V];
     for (int v = 0; v < V; ++v) {
-        px[v] = _mm_cvtps_pd(_mm_cvtepi32_ps(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(xs + 2 * v))));
-        py[v] = _mm_cvtps_pd(_mm_cvtepi32_ps(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ys + 2 * v))));
+        px[v] = _mm_cvtps_pd(
+            _mm_cvtepi32_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xs + 2 * v))));
+        py[v] = _mm_cvtps_pd(
+            _mm_cvtepi32_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ys + 2 * v))));
         sum[v] = _mm_setzero_ps();
     }
     const __m128d zero = _mm_setzero_pd();
@@ -89,14 +89,12 @@ void Sse2Group(const Charge* c, int count, const std::int32_t* xs, const std::in
             sum[v] = _mm_add_ps(_mm_cvtpd_ps(term), sum[v]);
         }
     }
-    for (int v = 0; v < V; ++v)
-        _mm_storel_pi(reinterpret_cast<__m64*>(out + 2 * v), sum[v]);
+    for (int v = 0; v < V; ++v) _mm_storel_pi(reinterpret_cast<__m64*>(out + 2 * v), sum[v]);
 }
 
 template <int V, bool Small>
-__attribute__((target("avx2"))) void Avx2Group(const Charge* c, int count,
-                                               const std::int32_t* xs, const std::int32_t* ys,
-                                               float* out) {
+__attribute__((target("avx2"))) void Avx2Group(const Charge* c, int count, const std::int32_t* xs,
+                                               const std::int32_t* ys, float* out) {
     __m256d px[V], py[V];
     __m128 sum[V];
     for (int v = 0; v < V; ++v) {
@@ -118,8 +116,7 @@ __attribute__((target("avx2"))) void Avx2Group(const Charge* c, int count,
             }
             const __m256d r2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
             const __m256d far = _mm256_div_pd(q, _mm256_sqrt_pd(r2));
-            const __m256d term =
-                _mm256_blendv_pd(far, own, _mm256_cmp_pd(r2, zero, _CMP_EQ_OQ));
+            const __m256d term = _mm256_blendv_pd(far, own, _mm256_cmp_pd(r2, zero, _CMP_EQ_OQ));
             sum[v] = _mm_add_ps(_mm256_cvtpd_ps(term), sum[v]);
         }
     }
@@ -132,15 +129,17 @@ constexpr __mmask8 ALL8 = 0xFF;
 
 template <int V, bool Small>
 __attribute__((target("avx512f"))) void Avx512Group(const Charge* c, int count,
-                                                    const std::int32_t* xs,
-                                                    const std::int32_t* ys, float* out) {
+                                                    const std::int32_t* xs, const std::int32_t* ys,
+                                                    float* out) {
     __m512d px[V], py[V];
     __m256 sum[V];
     for (int v = 0; v < V; ++v) {
-        px[v] = _mm512_maskz_cvtps_pd(ALL8, _mm256_cvtepi32_ps(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + 8 * v))));
-        py[v] = _mm512_maskz_cvtps_pd(ALL8, _mm256_cvtepi32_ps(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + 8 * v))));
+        px[v] = _mm512_maskz_cvtps_pd(
+            ALL8,
+            _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + 8 * v))));
+        py[v] = _mm512_maskz_cvtps_pd(
+            ALL8,
+            _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + 8 * v))));
         sum[v] = _mm256_setzero_ps();
     }
     const __m512d zero = _mm512_setzero_pd();
@@ -181,8 +180,8 @@ bool SmallPoints(const std::int32_t* xs, const std::int32_t* ys, int n) {
 // left as one vector with its unused lanes filled with the last point, or, for a single point,
 // on its own (a scalar square root and division cost no more than a vector's).
 template <int W, GroupFunction One, GroupFunction Two>
-void DriveGroups(const Charge* c, int count, const std::int32_t* xs, const std::int32_t* ys,
-                 int n, float* out) {
+void DriveGroups(const Charge* c, int count, const std::int32_t* xs, const std::int32_t* ys, int n,
+                 float* out) {
     int k = 0;
     for (; k + 2 * W <= n; k += 2 * W) Two(c, count, xs + k, ys + k, out + k);
     if (k + W <= n) {
@@ -240,22 +239,19 @@ void Drive(const Charge* c, int count, const std::int32_t* xs, const std::int32_
 
 bool HavePotentialLanes(PotentialLanes lanes) {
     switch (lanes) {
-    case PotentialLanes::Portable:
-        return true;
+        case PotentialLanes::Portable: return true;
 #ifdef POLTRAX_LANES_X86
-    case PotentialLanes::Sse2:
-        return true;
-    case PotentialLanes::Avx2: {
-        static const bool have = __builtin_cpu_supports("avx2");
-        return have;
-    }
-    case PotentialLanes::Avx512: {
-        static const bool have = __builtin_cpu_supports("avx512f");
-        return have;
-    }
+        case PotentialLanes::Sse2: return true;
+        case PotentialLanes::Avx2: {
+            static const bool have = __builtin_cpu_supports("avx2");
+            return have;
+        }
+        case PotentialLanes::Avx512: {
+            static const bool have = __builtin_cpu_supports("avx512f");
+            return have;
+        }
 #endif
-    default:
-        return false;
+        default: return false;
     }
 }
 
@@ -271,14 +267,10 @@ PotentialLanes BestPotentialLanes() {
 
 const char* PotentialLanesName(PotentialLanes lanes) {
     switch (lanes) {
-    case PotentialLanes::Portable:
-        return "portable";
-    case PotentialLanes::Sse2:
-        return "sse2";
-    case PotentialLanes::Avx2:
-        return "avx2";
-    case PotentialLanes::Avx512:
-        return "avx512";
+        case PotentialLanes::Portable: return "portable";
+        case PotentialLanes::Sse2: return "sse2";
+        case PotentialLanes::Avx2: return "avx2";
+        case PotentialLanes::Avx512: return "avx512";
     }
     return "?";
 }
@@ -304,22 +296,19 @@ void GlobalPotentials(PotentialLanes lanes, const ChargeLanes& charges, const st
     const int count = charges.size();
     switch (lanes) {
 #ifdef POLTRAX_LANES_X86
-    case PotentialLanes::Sse2:
-        return Drive<2, Sse2>(c, count, xs, ys, n, out);
-    case PotentialLanes::Avx2:
-        return Drive<4, Avx2>(c, count, xs, ys, n, out);
-    case PotentialLanes::Avx512: {
-        // Fewer points than a whole vector go to the four-lane form, which every processor with
-        // these instructions has: a wide square root and division takes longer to finish than
-        // a narrow one, and a walk step or a pointer move waits on its few points.
-        const int whole = n - n % 8;
-        if (whole > 0) Drive<8, Avx512>(c, count, xs, ys, whole, out);
-        if (whole < n) Drive<4, Avx2>(c, count, xs + whole, ys + whole, n - whole, out + whole);
-        return;
-    }
+        case PotentialLanes::Sse2: return Drive<2, Sse2>(c, count, xs, ys, n, out);
+        case PotentialLanes::Avx2: return Drive<4, Avx2>(c, count, xs, ys, n, out);
+        case PotentialLanes::Avx512: {
+            // Fewer points than a whole vector go to the four-lane form, which every processor with
+            // these instructions has: a wide square root and division takes longer to finish than
+            // a narrow one, and a walk step or a pointer move waits on its few points.
+            const int whole = n - n % 8;
+            if (whole > 0) Drive<8, Avx512>(c, count, xs, ys, whole, out);
+            if (whole < n) Drive<4, Avx2>(c, count, xs + whole, ys + whole, n - whole, out + whole);
+            return;
+        }
 #endif
-    default:
-        return Portable(c, count, xs, ys, n, out);
+        default: return Portable(c, count, xs, ys, n, out);
     }
 }
 

@@ -32,11 +32,8 @@ void MapLevels(const float* samples, int count, const MapScale& scale, std::uint
 
 int MapProgress(int x, int pass) { return (x * 500 / CANVAS_SIDE) / 10 + 50 * pass; }
 
-MapScale PotentialMapOf(const ladunek* charges, int count, std::uint8_t* levels,
-                        MapRange* range) {
-    const auto V = [charges, count](int x, int y) {
-        return GlobalPotential(charges, count, x, y);
-    };
+MapScale PotentialMapOf(const ladunek* charges, int count, std::uint8_t* levels, MapRange* range) {
+    const auto V = [charges, count](int x, int y) { return GlobalPotential(charges, count, x, y); };
     const MapRange found = RangeOfMap(V, [](int) {});
     if (range != nullptr) *range = found;
     const MapScale scale = ScaleOfMap(found);

@@ -41,7 +41,8 @@ __attribute__((target("avx512f"))) void MapLevelsAvx512(const float* samples, in
 void MapLevelsLanes(const float* samples, int count, const MapScale& scale, std::uint8_t* levels) {
 #if defined(__x86_64__)
     // A flat field has no quotient to form; its few samples take the one-sample rule.
-    if (static_cast<double>(scale.hi) - scale.lo != 0.0 && HavePotentialLanes(PotentialLanes::Avx512))
+    if (static_cast<double>(scale.hi) - scale.lo != 0.0 &&
+        HavePotentialLanes(PotentialLanes::Avx512))
         return MapLevelsAvx512(samples, count, scale, levels);
 #endif
     MapLevels(samples, count, scale, levels);

@@ -22,11 +22,11 @@ void TraceAll(const ladunek* charges, int count, std::vector<SingleFieldLine>& l
         static_cast<int>(lines.size() - first),
         [&](int i) {
             SingleFieldLine& line = lines[first + static_cast<std::size_t>(i)];
-            line.end = TraceFieldLinePass(V, charges, count, line.start.x, line.start.y, line.s,
-                                          [&line](std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                                                  std::int32_t y2) {
-                                              AddFieldLineStep(line.path, x1, y1, x2, y2);
-                                          });
+            line.end = TraceFieldLinePass(
+                V, charges, count, line.start.x, line.start.y, line.s,
+                [&line](std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+                    AddFieldLineStep(line.path, x1, y1, x2, y2);
+                });
             line.to = ChargeNear(charges, count, line.end.x, line.end.y);
         },
         [&](int i) { consume(lines[first + static_cast<std::size_t>(i)]); });
@@ -36,7 +36,8 @@ void TraceAll(const ladunek* charges, int count, std::vector<SingleFieldLine>& l
 
 bool SingleLinesFromNegative(const ladunek* charges, int count) {
     std::int64_t positive = 0, negative = 0;
-    for (int k = 0; k < count; ++k) (charges[k].q > 0 ? positive : negative) += std::abs(charges[k].q);
+    for (int k = 0; k < count; ++k)
+        (charges[k].q > 0 ? positive : negative) += std::abs(charges[k].q);
     return negative > positive;
 }
 
@@ -46,7 +47,8 @@ int ChargeNear(const ladunek* charges, int count, float x, float y) {
     for (int k = 0; k < count; ++k) {
         const float ax = static_cast<float>(std::fabs(static_cast<double>(x) - charges[k].x));
         const float ay = static_cast<float>(std::fabs(static_cast<double>(y) - charges[k].y));
-        if (ax == 0.0f || ay == 0.0f || ax >= FIELD_LINE_NEAR_CHARGE || ay >= FIELD_LINE_NEAR_CHARGE)
+        if (ax == 0.0f || ay == 0.0f || ax >= FIELD_LINE_NEAR_CHARGE ||
+            ay >= FIELD_LINE_NEAR_CHARGE)
             continue;
         const double d = static_cast<double>(ax) * ax + static_cast<double>(ay) * ay;
         if (nearest < 0 || d < best) {
@@ -118,13 +120,15 @@ std::vector<SingleFieldLine> TraceSingleFieldLines(
     TraceAll(charges, count, lines, 0, [&](SingleFieldLine& line) {
         draw(line, ++done, total);
         if (line.to >= 0 && IsSink(charges[line.to], from_negative))
-            taken[static_cast<std::size_t>(line.to)].push_back(angle_about(line.to, line.end.x, line.end.y));
+            taken[static_cast<std::size_t>(line.to)].push_back(
+                angle_about(line.to, line.end.x, line.end.y));
     });
     missing_total = 0;
     for (int k = 0; k < count; ++k)
         if (IsSink(charges[k], from_negative))
-            missing_total += std::max(0, FieldLinesAroundCharge(charges[k].q) -
-                                             static_cast<int>(taken[static_cast<std::size_t>(k)].size()));
+            missing_total +=
+                std::max(0, FieldLinesAroundCharge(charges[k].q) -
+                                static_cast<int>(taken[static_cast<std::size_t>(k)].size()));
     total = done + missing_total;
 
     // The missing lines, charge after charge. A line from there that ends near a source would
@@ -142,9 +146,10 @@ std::vector<SingleFieldLine> TraceSingleFieldLines(
             for (std::size_t j = 0; j < angles.size(); ++j) {
                 SingleFieldLine line;
                 // With no arrival, exactly the automatic picture's starts.
-                line.start = none_taken ? FieldLineStartAround(charges[k].x, charges[k].y,
-                                                               static_cast<std::int32_t>(j), missing)
-                                        : FieldLineStartAt(charges[k].x, charges[k].y, angles[j]);
+                line.start = none_taken
+                                 ? FieldLineStartAround(charges[k].x, charges[k].y,
+                                                        static_cast<std::int32_t>(j), missing)
+                                 : FieldLineStartAt(charges[k].x, charges[k].y, angles[j]);
                 line.s = -source_s;
                 line.from = k;
                 tried.push_back(std::move(line));

@@ -25,12 +25,12 @@
 #include "field/ladunek.h"
 
 struct SingleFieldLine {
-    FieldLineStart start;      // canvas coordinates
-    float s = 1.0f;            // +1 forward, -1 backward
-    int from = -1;             // the charge it starts around
-    int to = -1;               // the charge it ended near, -1 if none
+    FieldLineStart start;  // canvas coordinates
+    float s = 1.0f;        // +1 forward, -1 backward
+    int from = -1;         // the charge it starts around
+    int to = -1;           // the charge it ended near, -1 if none
     FieldLinePass end;
-    FieldLinePath path;        // the pass as the drawing takes it
+    FieldLinePath path;  // the pass as the drawing takes it
 };
 
 // Whether the negative charges are the sources.

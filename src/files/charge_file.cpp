@@ -3,8 +3,8 @@
 #include <charconv>
 #include <istream>
 #include <limits>
-#include <string_view>
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -56,8 +56,10 @@ public:
         long magnitude = 0;
         bool cut = false;
         while (c != EOF && IsDigit(c)) {
-            if (found.size() < kQuotedLength) found.push_back(static_cast<char>(c));
-            else cut = true;
+            if (found.size() < kQuotedLength)
+                found.push_back(static_cast<char>(c));
+            else
+                cut = true;
             Take();
             if (magnitude < kBeyond) magnitude = magnitude * 10 + (c - '0');
             c = in_.peek();
@@ -112,7 +114,6 @@ public:
     }
 
 private:
-
     std::istream& in_;
     int line_ = 1;
 };

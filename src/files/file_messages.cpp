@@ -19,7 +19,7 @@ std::string Printable(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80          ? 1
+        const std::size_t length = c < 0x80           ? 1
                                    : (c >> 5) == 0x06 ? 2
                                    : (c >> 4) == 0x0E ? 3
                                    : (c >> 3) == 0x1E ? 4
@@ -57,8 +57,7 @@ std::string Fault(const ChargeFileContents& c) {
         (c.status == ChargeFileStatus::NoCount && LooksNumeric(c.found)))
         return Fill(Tr("liczba %1 w wierszu %2 wykracza poza zakres od -32768 do 32767"), c.found,
                     c.line);
-    return Fill(Tr("w wierszu %1 zamiast liczby całkowitej jest „%2”"), c.line,
-                Printable(c.found));
+    return Fill(Tr("w wierszu %1 zamiast liczby całkowitej jest „%2”"), c.line, Printable(c.found));
 }
 
 }  // namespace
@@ -77,8 +76,7 @@ std::string LoadReport(const ChargeFileContents& c, const std::string& name) {
                     read, c.announced, file, reason);
     };
     switch (c.status) {
-        case ChargeFileStatus::Complete:
-            return {};
+        case ChargeFileStatus::Complete: return {};
         case ChargeFileStatus::Empty:
             return Fill(Tr("Zbiór %1 jest pusty: nie podaje liczby ładunków."), file) + Unchanged();
         case ChargeFileStatus::NoCount:
@@ -93,7 +91,8 @@ std::string LoadReport(const ChargeFileContents& c, const std::string& name) {
                             file, Printable(c.found), c.capacity) +
                        Unchanged();
             }
-            return Fill(Tr("Nie można odczytać liczby ładunków ze zbioru %1: %2."), file, Fault(c)) +
+            return Fill(Tr("Nie można odczytać liczby ładunków ze zbioru %1: %2."), file,
+                        Fault(c)) +
                    Unchanged();
         case ChargeFileStatus::ReadError:
             if (!c.counted)
@@ -113,8 +112,7 @@ std::string LoadReport(const ChargeFileContents& c, const std::string& name) {
         case ChargeFileStatus::Ended:
             return partly(Tr("zbiór kończy się wcześniej, niż zapowiada jego pierwszy wiersz"));
         case ChargeFileStatus::NotANumber:
-        case ChargeFileStatus::OutOfRange:
-            return partly(Fault(c));
+        case ChargeFileStatus::OutOfRange: return partly(Fault(c));
     }
     return {};
 }
@@ -164,8 +162,7 @@ std::string WriteFailureText(const poltrax::Failure& failure) {
     const std::string system = SystemErrorText(failure.error);
     if (failure.step == kStepMake) return Fill(Tr("nie można utworzyć nowego zbioru: %1"), system);
     if (failure.step == kStepWrite) return Fill(Tr("błąd zapisu: %1"), system);
-    if (failure.step == kStepPlace)
-        return Fill(Tr("nie można zastąpić zbioru nowym: %1"), system);
+    if (failure.step == kStepPlace) return Fill(Tr("nie można zastąpić zbioru nowym: %1"), system);
     if (failure.step == kStepRestore)
         return Fill(Tr("błąd zapisu: %1; nie udało się też przywrócić poprzedniej zawartości"),
                     system);
@@ -190,8 +187,7 @@ std::string SystemErrorText(int error) {
         case ENFILE: return Tr("za dużo otwartych zbiorów");
         case EXDEV: return Tr("nie można przenieść zbioru na inny system plików");
         case 0: return Tr("nieznany błąd");
-        default:
-            return Fill(Tr("błąd systemu nr %1 (%2)"), error, std::strerror(error));
+        default: return Fill(Tr("błąd systemu nr %1 (%2)"), error, std::strerror(error));
     }
 }
 

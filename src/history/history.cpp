@@ -43,14 +43,14 @@ void Apply(ChargeTable& table, const Action& step) {
         case ActionKind::RemoveLast:
             if (!table.empty()) table.pop_back();
             break;
-        case ActionKind::RemoveAll:
-            table.clear();
-            break;
+        case ActionKind::RemoveAll: table.clear(); break;
         case ActionKind::LoadCharges:
             table.clear();
             for (std::size_t k = 0; k < step.charges.size(); ++k)
                 table.push_back({{step.serial, static_cast<std::uint32_t>(k)},
-                                 step.charges[k].x, step.charges[k].y, step.charges[k].q});
+                                 step.charges[k].x,
+                                 step.charges[k].y,
+                                 step.charges[k].q});
             break;
         case ActionKind::Drag:
             for (std::size_t i = 0; i < table.size(); ++i)
@@ -64,8 +64,7 @@ void Apply(ChargeTable& table, const Action& step) {
                     break;
                 }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -179,8 +178,7 @@ History::Replay History::PlanReplay(std::size_t n, const Action* tentative) cons
             std::vector<ChargePosition> kept;
             for (std::size_t k = 0; k < s.charges.size(); ++k) {
                 ChargePosition c = s.charges[k];
-                if (const FinalPlace* p =
-                        Find(places, {s.serial, static_cast<std::uint32_t>(k)})) {
+                if (const FinalPlace* p = Find(places, {s.serial, static_cast<std::uint32_t>(k)})) {
                     if (p->removed) continue;
                     c.x = p->x;
                     c.y = p->y;

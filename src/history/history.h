@@ -22,7 +22,6 @@
 #include "history/action.h"
 #include "platform/gdi/wintypes.h"
 
-
 // A charge of the table, with the step that placed it.
 struct TableCharge {
     PlacementId id;
@@ -49,10 +48,10 @@ struct HistoryPicture {
 
 class History {
 public:
-    static constexpr std::size_t kKeptSteps = 10000;   // at least this many can be undone
-    static constexpr std::size_t kFoldChunk = 1000;    // folded at a time past kKeptSteps
+    static constexpr std::size_t kKeptSteps = 10000;  // at least this many can be undone
+    static constexpr std::size_t kFoldChunk = 1000;   // folded at a time past kKeptSteps
     static constexpr std::size_t kMaxCheckpoints = 12;
-    static constexpr double kCheckpointCost = 0.03;    // seconds of play between checkpoints
+    static constexpr double kCheckpointCost = 0.03;  // seconds of play between checkpoints
 
     const std::vector<Action>& steps() const { return steps_; }
     // steps()[0, position()) are done.

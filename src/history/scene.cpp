@@ -39,8 +39,8 @@ struct Reader {
         // The table follows, for the picks of later drags and the charge limit.
         switch (a.kind) {
             case ActionKind::Charge:
-                table.push_back({{a.serial, 0}, poltrax::low16(a.x), poltrax::low16(a.y),
-                                 poltrax::low16(a.q)});
+                table.push_back(
+                    {{a.serial, 0}, poltrax::low16(a.x), poltrax::low16(a.y), poltrax::low16(a.q)});
                 break;
             case ActionKind::RemoveLast:
                 if (!table.empty()) table.pop_back();
@@ -49,8 +49,10 @@ struct Reader {
             case ActionKind::LoadCharges:
                 table.clear();
                 for (std::size_t k = 0; k < a.charges.size(); ++k)
-                    table.push_back({{a.serial, static_cast<std::uint32_t>(k)}, a.charges[k].x,
-                                     a.charges[k].y, a.charges[k].q});
+                    table.push_back({{a.serial, static_cast<std::uint32_t>(k)},
+                                     a.charges[k].x,
+                                     a.charges[k].y,
+                                     a.charges[k].q});
                 break;
             case ActionKind::Drag:
                 for (std::size_t i = 0; i < table.size(); ++i)
@@ -372,7 +374,8 @@ std::string WriteScene(const std::vector<Action>& steps, const ChargeTable& base
             case ActionKind::RemoveAll: out << "remove-all\n"; break;
             case ActionKind::LoadCharges:
                 out << "load-charges " << a.charges.size();
-                for (const ChargePosition& c : a.charges) out << ' ' << c.x << ' ' << c.y << ' ' << c.q;
+                for (const ChargePosition& c : a.charges)
+                    out << ' ' << c.x << ' ' << c.y << ' ' << c.q;
                 out << '\n';
                 break;
             case ActionKind::Drag:

@@ -40,16 +40,16 @@ struct SceneStart {
 struct SceneError {
     int line = 0;  // 1 the first
     enum class Reason {
-        NotAScene,      // the first line is not "poltrax-scene 1"
-        UnknownWord,    // text: the word
-        MissingNumber,  // text: the word
-        ExtraText,      // text: what follows the last number
-        NotANumber,     // text: what stands where a number should
-        OutOfRange,     // text: the number
-        TooManyCharges, // a 51st charge
-        NoPointer,      // a stamp before any pointer position
-        TooLong,        // a line longer than a scene line may be
-        ReadError,      // the stream failed
+        NotAScene,       // the first line is not "poltrax-scene 1"
+        UnknownWord,     // text: the word
+        MissingNumber,   // text: the word
+        ExtraText,       // text: what follows the last number
+        NotANumber,      // text: what stands where a number should
+        OutOfRange,      // text: the number
+        TooManyCharges,  // a 51st charge
+        NoPointer,       // a stamp before any pointer position
+        TooLong,         // a line longer than a scene line may be
+        ReadError,       // the stream failed
     } reason = Reason::NotAScene;
     std::string text;
 };

@@ -16,8 +16,8 @@ public:
     // 1 when the file gave a picture, 0 otherwise; the picture is empty after a 0 (unless the
     // string tables themselves could not be had, which leaves the picture as it was).
     int read(const char* name) override;
-    int write(const char* name) override;   // writes nothing
-    int read(std::ifstream& file) override; // not a way in: gives 0 and changes nothing
+    int write(const char* name) override;    // writes nothing
+    int read(std::ifstream& file) override;  // not a way in: gives 0 and changes nothing
     // The reader itself, on any byte stream (files, memory buffers).
     int read_stream(std::istream& in);
 
@@ -29,13 +29,13 @@ public:
     // The largest image taken, in pixels; a larger one is refused before anything is allocated.
     static constexpr std::uint32_t kMaxPixels = 16u * 1024u * 1024u;
 
-    unsigned char* pixels = nullptr;       // width x height palette indices, top row first
-    unsigned char header[6] = {};          // "GIF" and the version
-    unsigned char screen[7] = {};          // logical screen descriptor
-    unsigned char descriptor[9] = {};      // image descriptor
+    unsigned char* pixels = nullptr;   // width x height palette indices, top row first
+    unsigned char header[6] = {};      // "GIF" and the version
+    unsigned char screen[7] = {};      // logical screen descriptor
+    unsigned char descriptor[9] = {};  // image descriptor
     std::uint16_t interlaced = 0;
-    std::uint16_t colors = 0;              // entries of the active colour table
-    std::uint16_t bits = 0;                // bits per pixel of the active colour table
+    std::uint16_t colors = 0;  // entries of the active colour table
+    std::uint16_t bits = 0;    // bits per pixel of the active colour table
     std::uint16_t min_code_size = 0;
     std::uint16_t code_size = 0;
     std::uint16_t clear_code = 0;
@@ -43,13 +43,13 @@ public:
     std::uint16_t code_limit = 0;
     std::uint16_t next_code = 0;
     std::uint16_t code = 0;
-    std::uint16_t old_code = 0;            // 0xFFFF: none since the last clear code
+    std::uint16_t old_code = 0;  // 0xFFFF: none since the last clear code
     std::uint16_t code_mask = 0;
     std::uint16_t color_mask = 0;
     std::uint16_t first_char = 0;
-    std::uint16_t* prefix = nullptr;       // 4096 prefix codes
-    unsigned char* suffix = nullptr;       // 4096 last pixels
-    unsigned char* stack = nullptr;        // 4096 pixels of the string being decoded
+    std::uint16_t* prefix = nullptr;  // 4096 prefix codes
+    unsigned char* suffix = nullptr;  // 4096 last pixels
+    unsigned char* stack = nullptr;   // 4096 pixels of the string being decoded
     std::uint16_t stack_count = 0;
     std::uint16_t pass = 1;
     std::uint16_t column = 0;
@@ -84,5 +84,5 @@ private:
     void free_work();
     std::uint16_t image_width() const;
     std::uint16_t image_height() const;
-    bool decode_failed_ = false;   // a prefix chain that did not end: the rest is not decoded
+    bool decode_failed_ = false;  // a prefix chain that did not end: the rest is not decoded
 };

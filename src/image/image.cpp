@@ -31,13 +31,15 @@ bool fits_block(const BYTE* dib, std::size_t rows_offset) {
     BITMAPINFOHEADER h;
     std::memcpy(&h, dib, sizeof h);
     const std::int64_t width = h.biWidth;
-    const std::int64_t height = h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
+    const std::int64_t height =
+        h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
     const std::int64_t stride = (width * h.biBitCount + 31) / 32 * 4;
     std::int64_t need = static_cast<std::int64_t>(rows_offset) + (stride > 0 ? stride * height : 0);
     if (h.biBitCount <= 8) {
         // The colour table is read as far as the depth's indices reach.
         const std::int64_t full = std::int64_t{1} << h.biBitCount;
-        const std::int64_t used = h.biClrUsed != 0 ? std::min<std::int64_t>(h.biClrUsed, full) : full;
+        const std::int64_t used =
+            h.biClrUsed != 0 ? std::min<std::int64_t>(h.biClrUsed, full) : full;
         need = std::max<std::int64_t>(need, static_cast<std::int64_t>(kHeaderBytes) + 4 * used);
     }
     return need <= static_cast<std::int64_t>(block_bytes);

@@ -11,11 +11,11 @@
 // The block that carries a picture and the graphics objects made from it. The block owns all
 // three: the DIB memory (locked for the block's whole life), the palette and the device bitmap.
 struct ImageData {
-    BYTE* dib = nullptr;            // the packed DIB, null while there is no picture
-    HPALETTE palette = nullptr;     // made from the DIB's colour table at the first showing
-    HBITMAP bitmap = nullptr;       // made from the DIB at the first showing
-    std::uint16_t row_size = 0;     // bytes in one pixel row of the DIB, a multiple of 4
-    std::uint16_t ref_count = 1;    // images using this block
+    BYTE* dib = nullptr;          // the packed DIB, null while there is no picture
+    HPALETTE palette = nullptr;   // made from the DIB's colour table at the first showing
+    HBITMAP bitmap = nullptr;     // made from the DIB at the first showing
+    std::uint16_t row_size = 0;   // bytes in one pixel row of the DIB, a multiple of 4
+    std::uint16_t ref_count = 1;  // images using this block
 };
 
 class Image {

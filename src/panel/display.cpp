@@ -2,8 +2,8 @@
 
 #include <cassert>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,8 +53,8 @@ void display::init(int left_, int top_, int right_, int size, int ndig_, const c
     if (label_ == nullptr) label_ = "";
     if (unit_ == nullptr) unit_ = "";
 
-    bool valid = ndig_ >= 1 && ndig_ <= kMaxDigits && fits(label_, kLabelSize) &&
-                 fits(unit_, kUnitSize);
+    bool valid =
+        ndig_ >= 1 && ndig_ <= kMaxDigits && fits(label_, kLabelSize) && fits(unit_, kUnitSize);
     long picture = -1;
     if (std::strcmp(label_, "gif") == 0) {
         picture = std::strtol(unit_, nullptr, 10);

@@ -18,11 +18,11 @@ public:
     // The outer box and the digit row's box, in client coordinates of the window.
     std::int16_t left = 0, top = 0, right = 0, bottom = 0;
     std::int16_t rowleft = 0, rowtop = 0, rowright = 0, rowbottom = 0;
-    std::int16_t point = -1;                // digit that carries the decimal point, -1 none
+    std::int16_t point = -1;  // digit that carries the decimal point, -1 none
     std::int16_t sym[kMaxDigits] = {-2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2};  // 0 leftmost
     std::int16_t ndig = 0;
-    std::int16_t digw = 0, digh = 0;        // one digit cell
-    std::int16_t pic = -1;                  // label picture in Gif, -1 none
+    std::int16_t digw = 0, digh = 0;  // one digit cell
+    std::int16_t pic = -1;            // label picture in Gif, -1 none
     dig digits[kMaxDigits];
     char label[kLabelSize] = {};
     char unit[kUnitSize] = {};

@@ -47,8 +47,7 @@ Result<std::string> EncodePng(const BitmapObject& bitmap) {
     bool encoded = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
     if (encoded) {
         bytes.resize(size);
-        encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0,
-                                            nullptr);
+        encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr);
         bytes.resize(size);
     }
     const std::string message = image.message;

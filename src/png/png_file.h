@@ -11,7 +11,8 @@
 poltrax::Result<std::string> EncodePng(const BitmapObject& bitmap);
 
 // Writes the bitmap as an 8-bit RGB PNG, through the program's one safe writer
-// (base/safe_write.h): a failed write leaves neither a partial file nor a damaged earlier one. The failure's text is one line that names the path.
+// (base/safe_write.h): a failed write leaves neither a partial file nor a damaged earlier one. The
+// failure's text is one line that names the path.
 poltrax::Result<> WritePng(const BitmapObject& bitmap, const std::string& path);
 
 // Reads any PNG into a bitmap of 24-bit colours (alpha dropped over black, grey expanded).

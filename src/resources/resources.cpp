@@ -2,8 +2,8 @@
 
 HINSTANCE ProgramInstance() {
     static const ModuleResources module{
-        {&QCursorResource, &VCursorResource, &ECursorResource, &LCursorResource,
-         &DigCursorResource, &HandCursorResource},
+        {&QCursorResource, &VCursorResource, &ECursorResource, &LCursorResource, &DigCursorResource,
+         &HandCursorResource},
         {&ProgramIconResource},
         {&MainMenuResource()},
     };

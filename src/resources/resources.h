@@ -10,10 +10,10 @@ HINSTANCE ProgramInstance();
 // The resources one by one, for whoever needs a picture without loading it. The menu holds
 // lists, so it is made on first use rather than at start-up.
 const MenuResource& MainMenuResource();
-extern const CursorResource QCursorResource;    // 100
-extern const CursorResource VCursorResource;    // 101
-extern const CursorResource ECursorResource;    // 102
-extern const CursorResource LCursorResource;    // 103
-extern const CursorResource DigCursorResource;  // 104
-extern const CursorResource HandCursorResource; // 105
+extern const CursorResource QCursorResource;     // 100
+extern const CursorResource VCursorResource;     // 101
+extern const CursorResource ECursorResource;     // 102
+extern const CursorResource LCursorResource;     // 103
+extern const CursorResource DigCursorResource;   // 104
+extern const CursorResource HandCursorResource;  // 105
 extern const IconResource ProgramIconResource;

@@ -44,7 +44,10 @@ void AppendEscaped(std::string& out, const std::string& text) {
             case '"': out += "&quot;"; break;
             default:
                 // Control characters have no place in XML text.
-                if (static_cast<unsigned char>(c) < 0x20) out += ' '; else out += c;
+                if (static_cast<unsigned char>(c) < 0x20)
+                    out += ' ';
+                else
+                    out += c;
         }
     }
 }
@@ -178,7 +181,10 @@ void Write(std::string& out, const VectorFigure& f) {
     } else {
         out += f.ellipse ? "<ellipse" : "<rect";
         out += " fill=\"";
-        if (f.filled) AppendColour(out, f.fill); else out += "none";
+        if (f.filled)
+            AppendColour(out, f.fill);
+        else
+            out += "none";
         out += '"';
         if (f.outlined) {
             out += " stroke=\"";
@@ -231,10 +237,22 @@ void Write(std::string& out, const VectorText& text) {
     for (const VectorPathStep& s : text.outline) {
         int points = 0;
         switch (s.kind) {
-            case VectorPathStep::kMove: out += 'M'; points = 1; break;
-            case VectorPathStep::kLine: out += 'L'; points = 1; break;
-            case VectorPathStep::kQuad: out += 'Q'; points = 2; break;
-            case VectorPathStep::kCubic: out += 'C'; points = 3; break;
+            case VectorPathStep::kMove:
+                out += 'M';
+                points = 1;
+                break;
+            case VectorPathStep::kLine:
+                out += 'L';
+                points = 1;
+                break;
+            case VectorPathStep::kQuad:
+                out += 'Q';
+                points = 2;
+                break;
+            case VectorPathStep::kCubic:
+                out += 'C';
+                points = 3;
+                break;
             case VectorPathStep::kClose: out += 'Z'; break;
         }
         for (int i = 0; i < points; ++i) {

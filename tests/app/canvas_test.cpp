@@ -16,8 +16,8 @@ void ExpectGridEverywhere(const BitmapObject& canvas, COLORREF (*expected)(int, 
             const COLORREF want = expected(x, y, have);
             if (have != want) {
                 ++bad;
-                ADD_FAILURE() << "canvas (" << x << ", " << y << ") have " << Hex(have)
-                              << " want " << Hex(want);
+                ADD_FAILURE() << "canvas (" << x << ", " << y << ") have " << Hex(have) << " want "
+                              << Hex(want);
             }
         }
 }
@@ -71,13 +71,12 @@ TEST_F(MainWindowTest, PaintShowsPanelFrameAndTheViewFrom150) {
         auto lit = [&](int digit) {
             int n = 0;
             for (int y = top + 20; y < top + 35; ++y)
-                for (int x = 12 + 10 * digit; x < 22 + 10 * digit; ++x)
-                    n += Screen(x, y) == kWhite;
+                for (int x = 12 + 10 * digit; x < 22 + 10 * digit; ++x) n += Screen(x, y) == kWhite;
             return n;
         };
         EXPECT_GT(lit(last), 10);
         EXPECT_EQ(lit(last - 1), 0);
-        EXPECT_EQ(Screen(5, top + 10), kWhite);   // raised frame, left
+        EXPECT_EQ(Screen(5, top + 10), kWhite);     // raised frame, left
         EXPECT_EQ(Screen(95, top + 10), kMidGrey);  // and right
     }
 }
@@ -144,12 +143,12 @@ TEST_F(MainWindowTest, ViewLargerThanTheCanvasGoesNegativeAndStillMapsClicks) {
 TEST_F(MainWindowTest, RestoringAfterALargerViewStartsTheViewAtTheCanvasAndTheBars) {
     const int t = GetSystemMetrics(SM_CXHTHUMB);
     struct Case {
-        int width, height;          // the large client area
+        int width, height;                    // the large client area
         int restored_width, restored_height;  // then this client area
         int scroll_x, scroll_y;               // the offsets after restoring
     } cases[] = {
-        {1280, 1000, 632, 434, 0, 0},    // both negative
-        {1280, 600, 632, 434, 0, 150},   // only the horizontal offset was negative: the other stays
+        {1280, 1000, 632, 434, 0, 0},   // both negative
+        {1280, 600, 632, 434, 0, 150},  // only the horizontal offset was negative: the other stays
         {1280, 1000, 900 + t, 434, 0, 0},  // a view exactly as wide as the canvas starts at it too
         // Restored to a view still larger than the canvas: the canvas whole against the bars,
         // as a first resize to that size puts it.
@@ -157,7 +156,8 @@ TEST_F(MainWindowTest, RestoringAfterALargerViewStartsTheViewAtTheCanvasAndTheBa
         {1900, 1050, 715, 660, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.restored_width);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << ", " << c.restored_width);
         host.resize(632, 434);
         host.pump();
         w->ScrollX = w->ScrollY = 150;
@@ -197,12 +197,9 @@ TEST_F(MainWindowTest, ScrollActionsMoveTheViewBy50) {
         int code;
         int scroll_x, scroll_y;
     } cases[] = {
-        {false, SB_LINEDOWN, 150, 200},
-        {false, SB_PAGEDOWN, 150, 250},
-        {true, SB_LINEUP, 100, 250},
-        {true, SB_PAGEUP, 50, 250},
-        {true, SB_PAGEDOWN, 100, 250},
-        {false, SB_LINEUP, 100, 200},
+        {false, SB_LINEDOWN, 150, 200}, {false, SB_PAGEDOWN, 150, 250},
+        {true, SB_LINEUP, 100, 250},    {true, SB_PAGEUP, 50, 250},
+        {true, SB_PAGEDOWN, 100, 250},  {false, SB_LINEUP, 100, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.horizontal << " " << c.code);

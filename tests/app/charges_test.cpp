@@ -19,12 +19,11 @@ TEST_F(MainWindowTest, PotentialFollowsTheSinglePrecisionRules) {
 struct SymbolCase {
     int q;
     COLORREF disc;
-    bool upright;   // the plus's vertical stroke
+    bool upright;  // the plus's vertical stroke
     bool digit;
 };
 
-class ChargeSymbolTest : public MainWindowTest,
-                         public ::testing::WithParamInterface<SymbolCase> {};
+class ChargeSymbolTest : public MainWindowTest, public ::testing::WithParamInterface<SymbolCase> {};
 
 // The symbol at an off-grid point, placed by a click with the charge given to the next charge.
 TEST_P(ChargeSymbolTest, DiscBarsAndDigit) {

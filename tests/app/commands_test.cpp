@@ -9,9 +9,9 @@ TEST_F(MainWindowTest, ToolCommandsChooseToolChargeAndPicture) {
         int command;
         int tool, new_q, picture;
     } cases[] = {
-        {100, 1, 5, 7},   {101, 1, 4, 7},  {102, 1, 3, 7},   {103, 1, 2, 7},  {104, 1, 1, 7},
-        {105, 1, -1, 7},  {106, 1, -2, 7}, {107, 1, -3, 7},  {108, 1, -4, 7}, {109, 1, -5, 7},
-        {200, 2, 0, 8},   {202, 3, 0, 9},  {400, 4, 0, 10},
+        {100, 1, 5, 7},  {101, 1, 4, 7},  {102, 1, 3, 7},  {103, 1, 2, 7},  {104, 1, 1, 7},
+        {105, 1, -1, 7}, {106, 1, -2, 7}, {107, 1, -3, 7}, {108, 1, -4, 7}, {109, 1, -5, 7},
+        {200, 2, 0, 8},  {202, 3, 0, 9},  {400, 4, 0, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -49,9 +49,9 @@ TEST_F(MainWindowTest, OtherCommandsLeaveToolChargeAndPictureAlone) {
 // After every command of the menu the next paint redraws the tool-picture square
 // (10, 340)-(90, 420); a tool command redraws nothing else.
 TEST_F(MainWindowTest, EveryCommandRepaintsTheToolPicture) {
-    const int commands[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
-                            200, 201, 202, 203, 210, 300, 301, 302, 303, 400,
-                            999};  // a number without a handler
+    const int commands[] = {
+        100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
+        200, 201, 202, 203, 210, 300, 301, 302, 303, 400, 999};  // a number without a handler
     for (int command : commands) {
         SCOPED_TRACE(command);
         MarkScreen(10, 340);
@@ -65,7 +65,8 @@ TEST_F(MainWindowTest, EveryCommandRepaintsTheToolPicture) {
         EXPECT_NE(Screen(10, 340), kSentinel);
         EXPECT_NE(Screen(89, 419), kSentinel);
         EXPECT_NE(Screen(50, 380), kSentinel);
-        const bool whole_window = command == 110 || command == 111 || command == 201 || command == 210;
+        const bool whole_window =
+            command == 110 || command == 111 || command == 201 || command == 210;
         if (whole_window) {
             EXPECT_NE(Screen(50, 425), kSentinel);
         } else {
@@ -138,8 +139,8 @@ TEST_F(MainWindowTest, CanvasCommandsKeepExactlyGridAndCharges) {
             for (int x = 0; x < 800 && bad < 5; ++x)
                 if (Canvas(x, y) != bitmap->row(y)[x]) {
                     ++bad;
-                    ADD_FAILURE() << "canvas (" << x << ", " << y << ") have "
-                                  << Hex(Canvas(x, y)) << " want " << Hex(bitmap->row(y)[x]);
+                    ADD_FAILURE() << "canvas (" << x << ", " << y << ") have " << Hex(Canvas(x, y))
+                                  << " want " << Hex(bitmap->row(y)[x]);
                 }
     };
 

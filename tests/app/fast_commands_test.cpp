@@ -3,15 +3,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <tuple>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "../field/layouts.h"
 #include "app/arrow.h"
-#include "field/field_forms.h"
 #include "base/worker_pool.h"
 #include "field/arrow_geometry.h"
+#include "field/field_forms.h"
 #include "field/field_line.h"
 #include "field/potential.h"
 #include "field/probe.h"
@@ -35,8 +35,10 @@ public:
         mix(static_cast<std::uint32_t>(changed.top));
         mix(static_cast<std::uint32_t>(changed.right));
         mix(static_cast<std::uint32_t>(changed.bottom));
-        for (int y = std::max<int>(changed.top, 0); y < std::min<int>(changed.bottom, surface.height); ++y)
-            for (int x = std::max<int>(changed.left, 0); x < std::min<int>(changed.right, surface.width); ++x)
+        for (int y = std::max<int>(changed.top, 0);
+             y < std::min<int>(changed.bottom, surface.height); ++y)
+            for (int x = std::max<int>(changed.left, 0);
+                 x < std::min<int>(changed.right, surface.width); ++x)
                 mix(surface.row(y)[x]);
         shown.push_back(h);
     }
@@ -167,8 +169,9 @@ TEST_F(FastCommandsTest, ProbeAndArrowShowThePlainReadingsAndFigure) {
                 const display& have = w->Disp[2 + k];
                 display shown = have;
                 shown.format(want[k]);
-                EXPECT_TRUE(std::equal(std::begin(have.sym), std::end(have.sym),
-                                       std::begin(shown.sym)) && have.point == shown.point)
+                EXPECT_TRUE(
+                    std::equal(std::begin(have.sym), std::end(have.sym), std::begin(shown.sym)) &&
+                    have.point == shown.point)
                     << "readout " << 2 + k;
             }
             if (x > PANEL_WIDTH) {

@@ -1,15 +1,14 @@
 // Field lines on the main window: a click with the field-line tool and the automatic picture,
 // with what reaches the screen while the automatic picture is made.
 
-
-#include "support/charge.h"
-#include "support/red_gif.h"
 #include "app/cursors.h"
 #include "field/field_line.h"
 #include "field/potential.h"
 #include "fixture.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
+#include "support/charge.h"
+#include "support/red_gif.h"
 
 namespace {
 
@@ -84,11 +83,12 @@ TEST_F(FieldLinesTest, ClickTracesTheLineThroughTheCanvasPointUnderIt) {
         // The picture the line should add, drawn from the trace itself.
         std::vector<COLORREF> want = w->MemBitmap->bits;
         std::vector<std::pair<int, int>> marked;
-        const FieldLine line = TraceFieldLine(
-            [&](int x, int y) { return GlobalPotential(w->Q, w->NQ, x, y); }, w->Q, w->NQ,
-            450.0f, 400.0f, [&](int x1, int y1, int x2, int y2) {
-                if (x1 != x2 || y1 != y2) marked.emplace_back(x1, y1);
-            });
+        const FieldLine line =
+            TraceFieldLine([&](int x, int y) { return GlobalPotential(w->Q, w->NQ, x, y); }, w->Q,
+                           w->NQ, 450.0f, 400.0f,
+                           [&](int x1, int y1, int x2, int y2) {
+                               if (x1 != x2 || y1 != y2) marked.emplace_back(x1, y1);
+                           });
         ClickCanvas(450, 400);
         ASSERT_GT(line.forward.steps, 50);
         ASSERT_GT(line.backward.steps, 20);
@@ -173,9 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {5, 11, 16, 22, 27, 33, 38, 44, 50, 55, 61, 66, 72, 77, 83, 88, 94, 100, 0}},
         // 3, 7, 11, 14, ... 96, 100, 0
         AutoCase{"+1 and -2: 27 lines", {Charge(300, 400, 1), Charge(500, 400, -2)}, Ramp(27)},
-        AutoCase{"a charge of 0 draws no lines and divides by nothing",
-                 {Charge(400, 400, 0)},
-                 {0}},
+        AutoCase{"a charge of 0 draws no lines and divides by nothing", {Charge(400, 400, 0)}, {0}},
         AutoCase{"a charge of 0 beside a +1: 9 lines",
                  {Charge(200, 200, 0), Charge(400, 400, 1)},
                  {11, 22, 33, 44, 55, 66, 77, 88, 100, 0}},

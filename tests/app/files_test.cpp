@@ -4,18 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <chrono>
-#include <sys/stat.h>
-#include <fcntl.h>
 
-#include "support/file_contents.h"
 #include "fixture.h"
+#include "support/file_contents.h"
 
 namespace {
 
@@ -191,61 +191,129 @@ TEST_F(FilesTest, ABrokenFileIsToldAndLosesNoWorkItCannotReplace) {
         std::string says;  // the box's text contains this, after "<path>"; empty: no box
         const char* caption;
     } cases[] = {
-        {"missing.ped", "", true, {}, true,
+        {"missing.ped",
+         "",
+         true,
+         {},
+         true,
          ": nie ma takiego zbioru ani folderu.\nUkład ładunków na ekranie pozostał bez zmian.",
          "Błąd"},
-        {"empty.ped", "", false, {}, true,
+        {"empty.ped",
+         "",
+         false,
+         {},
+         true,
          " jest pusty: nie podaje liczby ładunków.\nUkład ładunków na ekranie pozostał bez zmian.",
          "Błąd"},
-        {"word.ped", "trzy\n1 2 3\n", false, {}, true,
+        {"word.ped",
+         "trzy\n1 2 3\n",
+         false,
+         {},
+         true,
          ": w wierszu 1 zamiast liczby całkowitej jest „trzy”.\nUkład ładunków na ekranie "
          "pozostał bez zmian.",
          "Błąd"},
-        {"short.ped", "5\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n", false,
-         {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, false,
-         ": zbiór kończy się wcześniej, niż zapowiada jego pierwszy wiersz.", "Ostrzeżenie"},
-        {"letter.ped", "2\r\n1 2 3\r\n4 5 x\r\n", false, {{1, 2, 3}}, false,
-         ": w wierszu 3 zamiast liczby całkowitej jest „x”.", "Ostrzeżenie"},
-        {"range.ped", "2\r\n1 2 3\r\n4 99999 6\r\n", false, {{1, 2, 3}}, false,
-         ": liczba 99999 w wierszu 3 wykracza poza zakres od -32768 do 32767.", "Ostrzeżenie"},
-        {"many.ped", "51\r\n" + rows51, false, {}, false,
+        {"short.ped",
+         "5\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n",
+         false,
+         {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+         false,
+         ": zbiór kończy się wcześniej, niż zapowiada jego pierwszy wiersz.",
+         "Ostrzeżenie"},
+        {"letter.ped",
+         "2\r\n1 2 3\r\n4 5 x\r\n",
+         false,
+         {{1, 2, 3}},
+         false,
+         ": w wierszu 3 zamiast liczby całkowitej jest „x”.",
+         "Ostrzeżenie"},
+        {"range.ped",
+         "2\r\n1 2 3\r\n4 99999 6\r\n",
+         false,
+         {{1, 2, 3}},
+         false,
+         ": liczba 99999 w wierszu 3 wykracza poza zakres od -32768 do 32767.",
+         "Ostrzeżenie"},
+        {"many.ped",
+         "51\r\n" + rows51,
+         false,
+         {},
+         false,
          " wynosi 51, a program używa najwyżej 50 ładunków: wczytano pierwsze 50, pozostałe "
          "pominięto.",
          "Ostrzeżenie"},
-        {"negative.ped", "-1\r\n1 2 3\r\n", false, {}, false,
-         " jest ujemna (-1): nie wczytano żadnego ładunku.", "Ostrzeżenie"},
-        {"tail.ped", "2 " + tail + "\r\n1 2 3 " + tail + "\r\n4 5 6\r\n", false,
-         {{1, 2, 3}, {4, 5, 6}}, false, "", nullptr},
-        // A byte-order mark at the start, as some editors write it, is no part of the count.
-        {"mark.ped", "\xEF\xBB\xBF" "2\r\n1 2 3\r\n4 5 6\r\n", false, {{1, 2, 3}, {4, 5, 6}},
-         false, "", nullptr},
-        // Bytes that are not UTF-8 are shown as such; a number cut short shows it was.
-        {"bytes.ped", "2\r\n1 2 3\r\n4 5 \xFF\xC5x\r\n", false, {{1, 2, 3}}, false,
-         ": w wierszu 3 zamiast liczby całkowitej jest „\\xFF\\xC5x”.", "Ostrzeżenie"},
-        {"long.ped", "2\r\n1 2 3\r\n4 5 " + std::string(30, '9') + "\r\n", false, {{1, 2, 3}},
+        {"negative.ped",
+         "-1\r\n1 2 3\r\n",
          false,
-         ": liczba " + std::string(20, '9') + "… w wierszu 3 wykracza poza zakres od -32768 do "
-         "32767.",
+         {},
+         false,
+         " jest ujemna (-1): nie wczytano żadnego ładunku.",
          "Ostrzeżenie"},
-        {"count.ped", "40000\r\n1 2 3\r\n", false, {}, true,
+        {"tail.ped",
+         "2 " + tail + "\r\n1 2 3 " + tail + "\r\n4 5 6\r\n",
+         false,
+         {{1, 2, 3}, {4, 5, 6}},
+         false,
+         "",
+         nullptr},
+        // A byte-order mark at the start, as some editors write it, is no part of the count.
+        {"mark.ped",
+         "\xEF\xBB\xBF"
+         "2\r\n1 2 3\r\n4 5 6\r\n",
+         false,
+         {{1, 2, 3}, {4, 5, 6}},
+         false,
+         "",
+         nullptr},
+        // Bytes that are not UTF-8 are shown as such; a number cut short shows it was.
+        {"bytes.ped",
+         "2\r\n1 2 3\r\n4 5 \xFF\xC5x\r\n",
+         false,
+         {{1, 2, 3}},
+         false,
+         ": w wierszu 3 zamiast liczby całkowitej jest „\\xFF\\xC5x”.",
+         "Ostrzeżenie"},
+        {"long.ped",
+         "2\r\n1 2 3\r\n4 5 " + std::string(30, '9') + "\r\n",
+         false,
+         {{1, 2, 3}},
+         false,
+         ": liczba " + std::string(20, '9') +
+             "… w wierszu 3 wykracza poza zakres od -32768 do "
+             "32767.",
+         "Ostrzeżenie"},
+        {"count.ped",
+         "40000\r\n1 2 3\r\n",
+         false,
+         {},
+         true,
          " wynosi 40000, a tablica ładunków mieści najwyżej 50 ładunków: nie wczytano żadnego "
          "ładunku.\nUkład ładunków na ekranie pozostał bez zmian.",
          "Błąd"},
         // More than any charge file holds: refused whole, without reading on.
-        {"huge.ped", "2\r\n1 2 3\r\n4 5 6\r\n" + std::string(1 << 20, ' '), false, {}, true,
+        {"huge.ped",
+         "2\r\n1 2 3\r\n4 5 6\r\n" + std::string(1 << 20, ' '),
+         false,
+         {},
+         true,
          " jest większy niż 1 MB: to nie jest zbiór położeń ładunków.\nUkład ładunków na "
          "ekranie pozostał bez zmian.",
          "Błąd"},
     };
-    const std::string heads[] = {"Nie można otworzyć zbioru ", "Zbiór ",
+    const std::string heads[] = {"Nie można otworzyć zbioru ",
+                                 "Zbiór ",
                                  "Nie można odczytać liczby ładunków ze zbioru ",
                                  "Wczytano 3 z 5 ładunków ze zbioru ",
                                  "Wczytano 1 z 2 ładunków ze zbioru ",
                                  "Wczytano 1 z 2 ładunków ze zbioru ",
-                                 "Liczba ładunków w zbiorze ", "Liczba ładunków w zbiorze ", "",
-                                 "", "Wczytano 1 z 2 ładunków ze zbioru ",
+                                 "Liczba ładunków w zbiorze ",
+                                 "Liczba ładunków w zbiorze ",
+                                 "",
+                                 "",
                                  "Wczytano 1 z 2 ładunków ze zbioru ",
-                                 "Liczba ładunków w zbiorze ", "Zbiór "};
+                                 "Wczytano 1 z 2 ładunków ze zbioru ",
+                                 "Liczba ładunków w zbiorze ",
+                                 "Zbiór "};
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,9 +377,9 @@ TEST_F(FilesTest, ASaveThatFailsKeepsTheOldFileAndSaysWhy) {
     host.answer_message_box(IDOK);
     Save(folder / "nie-ma" / "nowy.ped");
     ASSERT_EQ(host.message_boxes().size(), 1u);
-    EXPECT_EQ(host.message_boxes()[0].text,
-              "Nie udało się zapisać zbioru " + (folder / "nie-ma" / "nowy.ped").string() +
-                  ": nie ma takiego zbioru ani folderu.")
+    EXPECT_EQ(host.message_boxes()[0].text, "Nie udało się zapisać zbioru " +
+                                                (folder / "nie-ma" / "nowy.ped").string() +
+                                                ": nie ma takiego zbioru ani folderu.")
         << host.message_boxes()[0].text;
     EXPECT_EQ(Table(), kLayout);
 }

@@ -1,11 +1,11 @@
 // The picture as a history: steps played live and from the record, undo and redo, the move
 // tool, scenes, and the Edycja menu.
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/arrow.h"
 #include "fixture.h"
@@ -14,7 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
 
 class HistoryTest : public MainWindowTest {
 protected:
@@ -58,9 +57,8 @@ protected:
     }
     void TearDown() override {
         std::error_code e;
-        fs::remove_all(fs::temp_directory_path() /
-                           ("poltrax-history-" + std::to_string(::getpid())),
-                       e);
+        fs::remove_all(
+            fs::temp_directory_path() / ("poltrax-history-" + std::to_string(::getpid())), e);
     }
 };
 
@@ -129,8 +127,14 @@ TEST_F(HistoryTest, UndoAndRedoGoThroughEveryKindOfStepToTheStartAndBack) {
     const std::vector<std::function<void()>> steps = {
         [&] { Charge(300, 400, 3); },
         [&] { Charge(500, 400, -3); },
-        [&] { Tool(CM_VLINES); ClickCanvas(350, 400); },
-        [&] { Tool(CM_ELINES); ClickCanvas(310, 380); },
+        [&] {
+            Tool(CM_VLINES);
+            ClickCanvas(350, 400);
+        },
+        [&] {
+            Tool(CM_ELINES);
+            ClickCanvas(310, 380);
+        },
         [&] { Command(CM_AUTOELINES); },
         [&] {
             Tool(CM_TESTCHARGE);

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/red_gif.h"
 #include "app/cursors.h"
 #include "field/potential_map.h"
 #include "fixture.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
+#include "support/red_gif.h"
 
 namespace {
 
@@ -34,9 +34,7 @@ public:
 
 class MapCommandTest : public MainWindowTestOn<WatchingHost> {
 protected:
-    void Place(int x, int y, int q) {
-        w->Q[w->NQ++].Set(x, y, q);
-    }
+    void Place(int x, int y, int q) { w->Q[w->NQ++].Set(x, y, q); }
     // Runs the map, noting everything presented until the command has returned.
     void RunMap() {
         host.progress_readout = &w->Disp[6];
@@ -135,8 +133,8 @@ TEST_F(MapCommandTest, ShowsBusyPictureWaitCursorAndProgressWhileItWorks) {
         EXPECT_EQ(host.shown[i].picture, kRed) << i;
     }
     for (int column = 0; column < 800; ++column)
-        ASSERT_EQ(progress[column], column / 8) << "column " << column % 400 << " of pass "
-                                                 << column / 400;
+        ASSERT_EQ(progress[column], column / 8)
+            << "column " << column % 400 << " of pass " << column / 400;
     EXPECT_EQ(progress[800], 0);
     EXPECT_EQ(hcursorOld, nullptr);
     EXPECT_EQ(host.cursor(), before);

@@ -98,10 +98,9 @@ TEST_F(PictureTest, SavedPictureIsTheWholeCanvasAndNothingElseChanges) {
     const FileDialogRequest& asked = host.file_dialogs()[0];
     EXPECT_TRUE(asked.save);
     using Pair = std::pair<std::string, std::string>;
-    EXPECT_EQ(asked.filters,
-              (std::vector<Pair>{{"Rysunki PNG(*.png)", "*.png"},
-                                 {"Rysunki SVG(*.svg)", "*.svg"},
-                                 {"Wszystkie zbiory(*.*)", "*.*"}}));
+    EXPECT_EQ(asked.filters, (std::vector<Pair>{{"Rysunki PNG(*.png)", "*.png"},
+                                                {"Rysunki SVG(*.svg)", "*.svg"},
+                                                {"Wszystkie zbiory(*.*)", "*.*"}}));
     EXPECT_EQ(asked.filter_index, 1);
     EXPECT_EQ(asked.proposed_name, "pole.png");
     EXPECT_EQ(asked.initial_dir, "");
@@ -256,8 +255,9 @@ TEST_F(PictureTest, PrintAndZoomAskTheDesktopAndChangeNothing) {
     ASSERT_EQ(host.prints().size(), 1u);
     const auto first = host.prints()[0];  // a copy: the next print may move the list
     EXPECT_EQ(first.picture.width, CANVAS_SIDE);
-    EXPECT_TRUE(std::any_of(first.picture.items.begin(), first.picture.items.end(),
-                            [](const VectorItem& i) { return std::holds_alternative<VectorPolyline>(i); }));
+    EXPECT_TRUE(
+        std::any_of(first.picture.items.begin(), first.picture.items.end(),
+                    [](const VectorItem& i) { return std::holds_alternative<VectorPolyline>(i); }));
     // The day alone while no charge file was loaded or saved: 2026-12-25.
     ASSERT_EQ(first.caption.size(), 10u) << first.caption;
     EXPECT_EQ(first.caption[4], '-');

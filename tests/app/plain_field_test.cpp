@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/plain_field.h"
 #include "fixture.h"
+#include "support/plain_field.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ std::string Describe(const std::vector<Charge>& charges) {
 std::vector<Charge> RandomCharges(std::mt19937& rng, int n) {
     std::uniform_int_distribution<int> place(-60, 860), size(1, 5), sign(0, 1);
     std::vector<Charge> charges;
-    for (int i = 0; i < n; ++i) charges.push_back({place(rng), place(rng), size(rng) * (sign(rng) ? 1 : -1)});
+    for (int i = 0; i < n; ++i)
+        charges.push_back({place(rng), place(rng), size(rng) * (sign(rng) ? 1 : -1)});
     return charges;
 }
 
@@ -143,7 +144,6 @@ protected:
         EXPECT_EQ(Differences(*w->MemBitmap, want.bitmap()), "");
         EXPECT_EQ(host.shown, progress);
     }
-
 };
 
 TEST_F(PlainFieldTest, ClickedLinesOnRandomLayoutsAndScrolls) {
@@ -194,12 +194,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClickedLine,
     testing::Values(
         ClickCase{"no charges: nothing drawn, the view still repainted", {}, 450, 400},
-        ClickCase{"one charge: out to the right edge and back to the charge", {{400, 400, 1}}, 450, 400},
+        ClickCase{
+            "one charge: out to the right edge and back to the charge", {{400, 400, 1}}, 450, 400},
         ClickCase{"a dipole: from charge to charge", {{300, 400, 1}, {500, 400, -1}}, 400, 400},
         // Inside -0.5 < y < 0.5 both potentials of Ey fall on row 0: the line runs along it.
-        ClickCase{"into the top row and along it to the corner", {{300, 10, 2}, {500, 10, -2}}, 300, 4},
-        ClickCase{"into the left column and along it to the corner", {{10, 300, 3}, {10, 500, -3}}, 3, 300},
-        ClickCase{"on the charge's own pixel, on odd coordinates", {{401, 399, 2}, {620, 210, -1}}, 401, 399},
+        ClickCase{
+            "into the top row and along it to the corner", {{300, 10, 2}, {500, 10, -2}}, 300, 4},
+        ClickCase{"into the left column and along it to the corner",
+                  {{10, 300, 3}, {10, 500, -3}},
+                  3,
+                  300},
+        ClickCase{"on the charge's own pixel, on odd coordinates",
+                  {{401, 399, 2}, {620, 210, -1}},
+                  401,
+                  399},
         ClickCase{"on the canvas's left column", {{200, 300, -4}}, 0, 300},
         // Between two equal charges the line runs straight along the column (row) between them,
         // in whole pixels: it ends exactly on row 0 (column 0) one way, and the other way it
@@ -207,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"straight up to row 0", {{399, 600, 1}, {400, 600, 1}}, 400, 300},
         ClickCase{"straight left to column 0", {{600, 399, -1}, {600, 400, -1}}, 300, 400},
         ClickCase{"exactly 5 pixels beside two charges", {{394, 600, 1}, {405, 600, 1}}, 400, 300},
-        ClickCase{"a charge of nothing still stops the line", {{300, 400, 1}, {420, 400, 0}}, 330, 400},
+        ClickCase{
+            "a charge of nothing still stops the line", {{300, 400, 1}, {420, 400, 0}}, 330, 400},
         ClickCase{"charges beside the canvas", {{-30, 300, 5}, {830, 500, -5}}, 400, 400},
         ClickCase{"a start beside the canvas", {{100, 100, 1}, {700, 700, -1}}, -20, 820}),
     [](const testing::TestParamInfo<ClickCase>& info) { return std::to_string(info.index); });
@@ -235,8 +244,8 @@ TEST_F(PlainFieldTest, AutomaticPictureOnRandomLayoutsAndScrolls) {
 TEST_F(PlainFieldTest, AutomaticPictureOfTouchingAndFarChargesAndNegativeScroll) {
     // Lines that start inside another charge's circle, on a charge, beside the canvas, from a
     // window wider than the canvas.
-    const std::vector<Charge> charges = {
-        {400, 400, 3}, {420, 410, -2}, {30, 770, 1}, {-20, 200, -1}, {790, 5, 2}, {440, 400, 0}};
+    const std::vector<Charge> charges = {{400, 400, 3},  {420, 410, -2}, {30, 770, 1},
+                                         {-20, 200, -1}, {790, 5, 2},    {440, 400, 0}};
     SetCharges(charges);
     host.resize(1100, 1000);
     host.pump();
@@ -291,14 +300,13 @@ TEST_P(PlainMap, MatchesThePlainMap) { ExpectMapMatches(GetParam().charges); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlainMap,
-    testing::Values(
-        MapCase{"one positive charge in the middle", {{400, 400, 1}}},
-        MapCase{"one negative charge: nothing above hi", {{400, 400, -1}}},
-        MapCase{"a charge on odd pixels is not sampled at itself", {{401, 399, 3}}},
-        MapCase{"a charge at the first sample", {{0, 0, -5}, {600, 600, 2}}},
-        MapCase{"every charge beside the canvas", {{-30, -30, 4}, {850, 400, -2}}},
-        MapCase{"a charge of nothing", {{400, 400, 0}}},
-        MapCase{"no charges: the flat field's shade", {}}),
+    testing::Values(MapCase{"one positive charge in the middle", {{400, 400, 1}}},
+                    MapCase{"one negative charge: nothing above hi", {{400, 400, -1}}},
+                    MapCase{"a charge on odd pixels is not sampled at itself", {{401, 399, 3}}},
+                    MapCase{"a charge at the first sample", {{0, 0, -5}, {600, 600, 2}}},
+                    MapCase{"every charge beside the canvas", {{-30, -30, 4}, {850, 400, -2}}},
+                    MapCase{"a charge of nothing", {{400, 400, 0}}},
+                    MapCase{"no charges: the flat field's shade", {}}),
     [](const testing::TestParamInfo<MapCase>& info) { return std::to_string(info.index); });
 
 TEST_F(PlainMap, RandomLayoutsUpToAFullTable) {

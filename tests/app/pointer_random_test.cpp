@@ -116,7 +116,8 @@ Shown Readout(float value, int n) {
     char s[512];
     std::snprintf(s, sizeof s, "%.*g", n - 1, std::fabs(double{value}));
     if (char* e = std::strchr(s, 'e')) std::memmove(s + 1, e, std::strlen(e) + 1);
-    if (static_cast<int>(std::strlen(s)) > n) std::snprintf(s, sizeof s, "%.1g", std::fabs(double{value}));
+    if (static_cast<int>(std::strlen(s)) > n)
+        std::snprintf(s, sizeof s, "%.1g", std::fabs(double{value}));
     Shown out{std::vector<int>(n, -2), -1};
     const int len = static_cast<int>(std::strlen(s));
     if (len > n) {
@@ -129,7 +130,10 @@ Shown Readout(float value, int n) {
                 out.point = place;  // on the digit before it, which takes this place
                 continue;
             }
-            out.sym[place] = ch >= '0' && ch <= '9' ? ch - '0' : ch == 'e' ? -3 : ch == '-' ? -1 : -2;
+            out.sym[place] = ch >= '0' && ch <= '9' ? ch - '0'
+                             : ch == 'e'            ? -3
+                             : ch == '-'            ? -1
+                                                    : -2;
             --place;
         }
     }
@@ -137,9 +141,7 @@ Shown Readout(float value, int n) {
     return out;
 }
 
-Shown ShownBy(const display& d) {
-    return {std::vector<int>(d.sym, d.sym + d.ndig), d.point};
-}
+Shown ShownBy(const display& d) { return {std::vector<int>(d.sym, d.sym + d.ndig), d.point}; }
 
 class PointerRandom : public MainWindowTest {
 protected:
@@ -220,14 +222,16 @@ TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
                 const int d = move == 0 ? 2 : 4;
                 const int near_x = c.x + Uniform(-d, d) + PANEL_WIDTH - w->ScrollX;
                 const int near_y = c.y + Uniform(-d, d) - w->ScrollY;
-                if (near_x > PANEL_WIDTH && near_x < clip.right && near_y >= 0 && near_y < clip.bottom) {
+                if (near_x > PANEL_WIDTH && near_x < clip.right && near_y >= 0 &&
+                    near_y < clip.bottom) {
                     x = near_x;
                     y = near_y;
                 }
             }
             const int cx = x - PANEL_WIDTH + w->ScrollX, cy = y + w->ScrollY;
             const Figure f = ArrowAt(charges, cx, cy, x, y);
-            const bool kept = std::llabs(f.tip_x - x) <= ARROW_FAR_TIP && std::llabs(f.tip_y - y) <= ARROW_FAR_TIP;
+            const bool kept = std::llabs(f.tip_x - x) <= ARROW_FAR_TIP &&
+                              std::llabs(f.tip_y - y) <= ARROW_FAR_TIP;
             far_tips += std::llabs(f.tip_x - x) > 32767 || std::llabs(f.tip_y - y) > 32767;
             cut_tips += !kept;
             ++arrows;
@@ -250,7 +254,8 @@ TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
             // The view shows the canvas with this one arrow in NOT-XOR red, cut to the view.
             std::vector<COLORREF> want = plain;
             Polyline(f, [&](std::int64_t px, std::int64_t py) {
-                if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom) return;
+                if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom)
+                    return;
                 COLORREF& p = want[static_cast<std::size_t>(py) * width + px];
                 p = ~(p ^ kRed) & 0xFFFFFF;
             });
@@ -258,8 +263,9 @@ TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
             for (int py = clip.top; py < clip.bottom; ++py)
                 for (int px = clip.left; px < clip.right; ++px)
                     if (have[py * width + px] != want[py * width + px])
-                        FAIL() << "at " << px << ", " << py << " have " << Hex(have[py * width + px])
-                               << " want " << Hex(want[py * width + px]);
+                        FAIL() << "at " << px << ", " << py << " have "
+                               << Hex(have[py * width + px]) << " want "
+                               << Hex(want[py * width + px]);
 
             // The position words: ((x + ScrollX) * 10 - 5000) / 5 and likewise for y with
             // 4000, each step in 16 bits, then in hundredths.
@@ -274,10 +280,11 @@ TEST_F(PointerRandom, ArrowReadoutsAndStampAgreeWithTheRules) {
             host.pump();
             const double pi_ep = 0.144f;
             const float v = static_cast<float>(pi_ep * Potential(charges, cx, cy));
-            const float ex = static_cast<float>(
-                pi_ep * (double{Potential(charges, Below(cx), cy)} - Potential(charges, Above(cx), cy)));
-            const float ey = static_cast<float>(
-                -pi_ep * (double{Potential(charges, cx, Below(cy))} - Potential(charges, cx, Above(cy))));
+            const float ex = static_cast<float>(pi_ep * (double{Potential(charges, Below(cx), cy)} -
+                                                         Potential(charges, Above(cx), cy)));
+            const float ey =
+                static_cast<float>(-pi_ep * (double{Potential(charges, cx, Below(cy))} -
+                                             Potential(charges, cx, Above(cy))));
             const float e = static_cast<float>(std::sqrt(double{ex} * ex + double{ey} * ey));
             EXPECT_EQ(ShownBy(w->Disp[2]), Readout(v, 6)) << v;
             EXPECT_EQ(ShownBy(w->Disp[3]), Readout(e, 6)) << e;

@@ -154,19 +154,8 @@ TEST_F(Pointer, DrawsOnlyTheHeadWithoutCharges) {
         have.push_back(row);
     }
     const std::vector<std::string> want = {
-        "........",
-        "......R.",
-        ".....RR.",
-        "....R.R.",
-        "...R..R.",
-        "..R...R.",
-        ".R....R.",
-        "..R...R.",
-        "...R..R.",
-        "....R.R.",
-        ".....RR.",
-        "......R.",
-        "........",
+        "........", "......R.", ".....RR.", "....R.R.", "...R..R.", "..R...R.", ".R....R.",
+        "..R...R.", "...R..R.", "....R.R.", ".....RR.", "......R.", "........",
     };
     EXPECT_EQ(have, want);
 }
@@ -224,8 +213,7 @@ TEST_F(Pointer, StampsTheArrowIntoTheCanvasInRedOnce) {
             const int vx = x - w->ScrollX, vy = y - w->ScrollY;
             const bool in_view = vx >= 0 && vx < w->ViewW && vy >= 0 && vy < w->ViewH;
             ASSERT_TRUE(in_view || after[i] == canvas[i]);
-            const bool banded =
-                in_view && shown[vy * w->ViewW + vx] != plain[vy * w->ViewW + vx];
+            const bool banded = in_view && shown[vy * w->ViewW + vx] != plain[vy * w->ViewW + vx];
             if (banded) {
                 EXPECT_EQ(after[i], kRed) << x << ", " << y;
             }

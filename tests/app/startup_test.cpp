@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/winmain.h"
-#include "fixture.h"
 #include "field/ladunek.h"
+#include "fixture.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
 
@@ -162,7 +162,8 @@ TEST(WinMainTest, EveryWayOfClosingAsksAndYesEndsWithStatusZero) {
 TEST(PicturesTest, AreReadFromTheFirstFolderThatHasThemAndTheRestAreNamedOnce) {
     namespace fs = std::filesystem;
     const fs::path pictures = fs::path(POLTRAX_SOURCE_DIR) / "pictures";
-    const fs::path work = fs::temp_directory_path() / ("poltrax-pictures-" + std::to_string(::getpid()));
+    const fs::path work =
+        fs::temp_directory_path() / ("poltrax-pictures-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work / "first");
     fs::create_directories(work / "second");
@@ -175,11 +176,13 @@ TEST(PicturesTest, AreReadFromTheFirstFolderThatHasThemAndTheRestAreNamedOnce) {
         fs::copy_file(pictures / kPictureFiles[k - 1], work / "second" / kPictureFiles[k - 1]);
 
     const std::string report = LoadPicturesFrom({work / "first", work / "second"});
-    for (int k = 0; k < 14; ++k) EXPECT_EQ(Gif[k]->data->dib == nullptr, k >= 6) << kPictureFiles[k];
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(Gif[k]->data->dib == nullptr, k >= 6) << kPictureFiles[k];
     EXPECT_EQ(report,
               "cannot read the panel pictures g007.gif, g008.gif, g009.gif, g010.gif, g011.gif, "
-              "g012.gif, g013.gif, g014.gif (looked in " + (work / "first").string() + " and " +
-                  (work / "second").string() + "); the panel is shown without them");
+              "g012.gif, g013.gif, g014.gif (looked in " +
+                  (work / "first").string() + " and " + (work / "second").string() +
+                  "); the panel is shown without them");
     FreePictures();
     EXPECT_EQ(LoadPicturesFrom({work / "first", pictures}), "");
     FreePictures();
@@ -200,9 +203,9 @@ TEST(PicturesTest, AreReadFromTheFirstFolderThatHasThemAndTheRestAreNamedOnce) {
     WarnAboutPictures(true);
     fs::current_path(before);
     fs::remove_all(work);
-    EXPECT_EQ(said.rfind("poltrax: cannot read the panel pictures g001.gif to g014.gif (looked in ",
-                         0),
-              0u)
+    EXPECT_EQ(
+        said.rfind("poltrax: cannot read the panel pictures g001.gif to g014.gif (looked in ", 0),
+        0u)
         << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(quiet, "");

@@ -19,9 +19,9 @@ TEST(StatusFigure, FourSignificantDigitsInPlainDecimalDownTo1eMinus4) {
         {-0.144, "-0.1440"},
         {1.0, "1.000"},
         {12.345678, "12.35"},
-        {-999.96, "-1000"},   // rounding carries into a fifth digit's place
+        {-999.96, "-1000"},  // rounding carries into a fifth digit's place
         {1234.4, "1234"},
-        {12345.0, "12340"},   // an exact tie goes to the even digit, as the C library rounds
+        {12345.0, "12340"},  // an exact tie goes to the even digit, as the C library rounds
         {98765.4, "98770"},
         {0.0001, "0.0001000"},
         {0.000099996, "0.0001000"},  // rounds up to 1e-4, so stays plain
@@ -79,7 +79,9 @@ TEST(PlaceCharge, ValidFieldsGiveTheCanvasPointAndCharge) {
         {"-8", "8", "-5", PlaceUnit::Grid, 0, 0, -5},
         {"8.000", "-8", "5", PlaceUnit::Grid, 800, 800, 5},
         {"0.02", "-0.02", "1", PlaceUnit::Grid, 401, 401, 1},
-        {"\xE2\x88\x92" "1.5", "0", "-1", PlaceUnit::Grid, 325, 400, -1},
+        {"\xE2\x88\x92"
+         "1.5",
+         "0", "-1", PlaceUnit::Grid, 325, 400, -1},
         {"475", "500", "1", PlaceUnit::Pixels, 475, 500, 1},
         {"0", "800.0", "-2", PlaceUnit::Pixels, 0, 800, -2},
     };
@@ -108,7 +110,11 @@ TEST(PlaceCharge, EachBadFieldIsNamedWithWhatIsWrong) {
         {"-", "0", "1", PlaceUnit::Grid, {"x musi być liczbą, np. 1,5."}},
         {"0", "1e2", "1", PlaceUnit::Pixels, {"y musi być liczbą, np. 475."}},
         {"0.01", "0", "1", PlaceUnit::Grid, {"x musi być wielokrotnością 0,02 (jednego piksela)."}},
-        {"0", "1.234", "1", PlaceUnit::Grid, {"y musi być wielokrotnością 0,02 (jednego piksela)."}},
+        {"0",
+         "1.234",
+         "1",
+         PlaceUnit::Grid,
+         {"y musi być wielokrotnością 0,02 (jednego piksela)."}},
         {"8.02", "0", "1", PlaceUnit::Grid, {"x musi leżeć między -8 a 8."}},
         {"0", "-123456789012", "1", PlaceUnit::Grid, {"y musi leżeć między -8 a 8."}},
         {"10.001", "0", "1", PlaceUnit::Grid, {"x musi leżeć między -8 a 8."}},
@@ -119,11 +125,20 @@ TEST(PlaceCharge, EachBadFieldIsNamedWithWhatIsWrong) {
         {"0", "0", "-0", PlaceUnit::Grid, {"Ładunek nie może być zerem."}},
         {"0", "0", "6", PlaceUnit::Grid, {"Ładunek musi leżeć między -5 a 5."}},
         {"0", "0", "-99999999999", PlaceUnit::Grid, {"Ładunek musi leżeć między -5 a 5."}},
-        {"0", "0", "2.5", PlaceUnit::Grid,
+        {"0",
+         "0",
+         "2.5",
+         PlaceUnit::Grid,
          {"Ładunek musi być liczbą całkowitą ładunków elementarnych."}},
-        {"0", "0", "2.0", PlaceUnit::Grid,
+        {"0",
+         "0",
+         "2.0",
+         PlaceUnit::Grid,
          {"Ładunek musi być liczbą całkowitą ładunków elementarnych."}},
-        {"x", "", "0", PlaceUnit::Grid,
+        {"x",
+         "",
+         "0",
+         PlaceUnit::Grid,
          {"x musi być liczbą, np. 1,5.", "Podaj y.", "Ładunek nie może być zerem."}},
     };
     for (const Case& c : cases) {
@@ -147,9 +162,9 @@ TEST(SnapToLattice, NearestMultipleOf25OnAndOffTheCanvas) {
     struct Case {
         int c, snapped;
     } cases[] = {
-        {0, 0},     {12, 0},    {13, 25},    {37, 25},   {38, 50},   {399, 400}, {412, 400},
-        {413, 425}, {787, 775}, {788, 800},  {799, 800}, {812, 800}, {813, 825}, {-1, 0},
-        {-12, 0},   {-13, -25}, {-37, -25},  {-38, -50}, {-150, -150},
+        {0, 0},     {12, 0},    {13, 25},   {37, 25},   {38, 50},     {399, 400}, {412, 400},
+        {413, 425}, {787, 775}, {788, 800}, {799, 800}, {812, 800},   {813, 825}, {-1, 0},
+        {-12, 0},   {-13, -25}, {-37, -25}, {-38, -50}, {-150, -150},
     };
     for (const Case& c : cases) EXPECT_EQ(SnapToLattice(c.c), c.snapped) << c.c;
 }

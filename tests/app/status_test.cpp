@@ -308,10 +308,10 @@ TEST_F(Placing, BadFieldsPlaceNothingAndSayWhy) {
     Place({"1.51", "9", "0"});
     ASSERT_EQ(host.form_dialogs().size(), 1u);
     EXPECT_FALSE(host.form_dialogs()[0].accepted);
-    EXPECT_EQ(host.form_dialogs()[0].problems,
-              (std::vector<std::string>{"x musi być wielokrotnością 0,02 (jednego piksela).",
-                                        "y musi leżeć między -8 a 8.",
-                                        "Ładunek nie może być zerem."}));
+    EXPECT_EQ(
+        host.form_dialogs()[0].problems,
+        (std::vector<std::string>{"x musi być wielokrotnością 0,02 (jednego piksela).",
+                                  "y musi leżeć między -8 a 8.", "Ładunek nie może być zerem."}));
     EXPECT_EQ(w->NQ, 0);
 }
 
@@ -347,10 +347,8 @@ TEST_F(Status, CtrlClickGoesToTheLatticeWithEveryTool) {
         int x, y;    // clicked, canvas
         int sx, sy;  // the lattice point
     } cases[] = {
-        {CM_CHARGE_FIRST, 412, 388, 400, 400},
-        {CM_CHARGE_FIRST, 163, 787, 175, 775},
-        {CM_VLINES, 337, 313, 325, 325},
-        {CM_ELINES, 462, 237, 450, 225},
+        {CM_CHARGE_FIRST, 412, 388, 400, 400}, {CM_CHARGE_FIRST, 163, 787, 175, 775},
+        {CM_VLINES, 337, 313, 325, 325},       {CM_ELINES, 462, 237, 450, 225},
         {CM_TESTCHARGE, 360, 260, 350, 250},
     };
     for (const Case& c : cases) {
@@ -403,7 +401,7 @@ TEST_F(Status, CtrlClickOffTheCanvasAndWithShift) {
     w->ScrollY = 0;
     Mouse(WM_LBUTTONDOWN, 32767, 32767, MK_CONTROL);
     ASSERT_EQ(w->NQ, 3);
-    EXPECT_EQ(w->Q[2].x, 32675);              // from canvas 32667
+    EXPECT_EQ(w->Q[2].x, 32675);                 // from canvas 32667
     EXPECT_EQ(w->Q[2].y, 32775 - LATTICE_STEP);  // from 32767, nearest to 32775
 }
 

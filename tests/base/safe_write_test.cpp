@@ -24,8 +24,8 @@
 #include <string>
 #include <thread>
 
-#include "support/file_contents.h"
 #include "base/bounded_read.h"
+#include "support/file_contents.h"
 
 namespace {
 
@@ -160,8 +160,8 @@ TEST_F(SafeWrite, EachKindOfNameGetsWhatItShould) {
         EXPECT_TRUE(fs::is_character_file(folder / "null"));
         EXPECT_TRUE(fs::is_block_file(folder / "block"));
     }
-    std::set<std::string> expected = {"regular", "new", "real", "link", "sub", "dangling",
-                                      "loop1", "loop2", "hard", "folder", "socket"};
+    std::set<std::string> expected = {"regular", "new",   "real", "link",   "sub",   "dangling",
+                                      "loop1",   "loop2", "hard", "folder", "socket"};
     if (kRoot) expected.insert({"null", "full", "block"});
     EXPECT_EQ(Names(), expected);
 }
@@ -196,10 +196,12 @@ TEST_F(SafeWrite, PermissionsOfTheFolderAndTheFile) {
 
     fs::permissions(folder, fs::perms(0777));
     fs::permissions(folder / "theirs", fs::perms(0644));
-    EXPECT_TRUE(InChild([&] {
-        Result<> written = WriteFileSafely(path, "newer");
-        return !written && written.failure().error == EACCES;
-    }, true));
+    EXPECT_TRUE(InChild(
+        [&] {
+            Result<> written = WriteFileSafely(path, "newer");
+            return !written && written.failure().error == EACCES;
+        },
+        true));
     EXPECT_EQ(Contents(folder / "theirs"), "new");
     EXPECT_EQ(Names(), std::set<std::string>{"theirs"});
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "support/file_contents.h"
 #include "cli/cli.h"
 #include "png/png_file.h"
+#include "support/file_contents.h"
 
 namespace fs = std::filesystem;
 
@@ -105,8 +105,8 @@ TEST_F(CliFiles, WhatTheLoadTellsEndsTheRunWithStatusTwoAndNoPicture) {
 }
 
 TEST_F(CliFiles, ASaveThatFailsEndsTheRunWithStatusTwo) {
-    Outcome o = Render({"--render", "--charge", "1,2,3", "--save", "nie-ma/uklad.ped", "-o",
-                        "out.png"});
+    Outcome o =
+        Render({"--render", "--charge", "1,2,3", "--save", "nie-ma/uklad.ped", "-o", "out.png"});
     EXPECT_EQ(o.status, 2);
     // Checked before any action runs, as the pictures' names are.
     EXPECT_EQ(o.err, "poltrax: cannot write " + (folder / "nie-ma" / "uklad.ped").string() +

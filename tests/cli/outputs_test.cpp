@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -84,11 +84,11 @@ TEST(Outputs, AFailedRunLeavesEveryFileAsItWasAndMakesNone) {
         {"the window's folder is missing",
          WithLayout({"-o", scratch / "a.png", "--window", scratch / "nope/w.png"}),
          "cannot write " + scratch / "nope/w.png" + ": No such file or directory"},
-        {"the canvas's name is a folder", WithLayout({"--window", scratch / "a.png", "-o",
-                                                     scratch / "folder"}),
+        {"the canvas's name is a folder",
+         WithLayout({"--window", scratch / "a.png", "-o", scratch / "folder"}),
          "cannot write " + scratch / "folder" + ": it is a folder"},
-        {"the canvas's name is not a PNG's", WithLayout({"--window", scratch / "a.png", "-o",
-                                                        scratch / "b.jpg"}),
+        {"the canvas's name is not a PNG's",
+         WithLayout({"--window", scratch / "a.png", "-o", scratch / "b.jpg"}),
          "cannot write " + scratch / "b.jpg" +
              ": -o writes a PNG or SVG or PDF picture; give a name ending in .png or .svg or .pdf"},
         {"the program refuses a charge", fifty_one_out, "Nie możesz"},
@@ -98,8 +98,7 @@ TEST(Outputs, AFailedRunLeavesEveryFileAsItWasAndMakesNone) {
         Outcome o = RenderWithPictures(c.args);
         ExpectRefused(o, c.message, c.what);
         EXPECT_EQ(Contents(scratch / "a.png"), "earlier") << c.what;
-        EXPECT_EQ(scratch.names(), (std::vector<std::string>{"a.png", "fifo", "folder"}))
-            << c.what;
+        EXPECT_EQ(scratch.names(), (std::vector<std::string>{"a.png", "fifo", "folder"})) << c.what;
     }
 }
 
@@ -167,10 +166,10 @@ TEST(Outputs, LinksLeadToTheFileReplaced) {
     fs::create_directory(scratch / "sub");
     Put(scratch / "real.png", "earlier");
     fs::create_symlink("real.png", scratch / "link.png");
-    fs::create_symlink("../link.png", scratch / "sub/chain.png");        // link to a link
-    fs::create_symlink("sub/made.png", scratch / "dangling.png");        // to a file not yet made
+    fs::create_symlink("../link.png", scratch / "sub/chain.png");  // link to a link
+    fs::create_symlink("sub/made.png", scratch / "dangling.png");  // to a file not yet made
     fs::create_directory(scratch / "sub/inner");
-    fs::create_symlink(scratch / "sub/inner", scratch / "here");         // a linked folder
+    fs::create_symlink(scratch / "sub/inner", scratch / "here");  // a linked folder
 
     struct Case {
         std::string name;  // given to -o
@@ -258,12 +257,14 @@ TEST(Outputs, OnlyRegularFilesTheUserMayWriteAreReplaced) {
     Put(scratch / "theirs.png", "theirs");
     ::chmod(scratch.path().c_str(), 0777);
     ::chmod((scratch / "theirs.png").c_str(), 0644);
-    std::function<Outcome()> run = [&] { return Render(WithLayout({"-o", scratch / "theirs.png"})); };
+    std::function<Outcome()> run = [&] {
+        return Render(WithLayout({"-o", scratch / "theirs.png"}));
+    };
     if (!root) {
         ::chmod((scratch / "theirs.png").c_str(), 0444);
         Outcome o = run();
-        EXPECT_EQ(o.err, "poltrax: cannot write " + scratch / "theirs.png" +
-                             ": Permission denied\n");
+        EXPECT_EQ(o.err,
+                  "poltrax: cannot write " + scratch / "theirs.png" + ": Permission denied\n");
     } else {
         std::fflush(nullptr);
         pid_t child = ::fork();
@@ -288,16 +289,16 @@ TEST(Outputs, OnlyRegularFilesTheUserMayWriteAreReplaced) {
 
 TEST(Outputs, AMinusIsStandardOutput) {
     Scratch scratch("stdout");
-    Outcome file = RenderWithPictures(WithLayout({"-o", scratch / "canvas.png", "--window",
-                                      scratch / "window.png"}));
+    Outcome file = RenderWithPictures(
+        WithLayout({"-o", scratch / "canvas.png", "--window", scratch / "window.png"}));
     ASSERT_EQ(file.status, 0) << file.err;
     for (const char* option : {"-o", "--window"}) {
         std::string other = std::string(option) == "-o" ? "--window" : "-o";
         Outcome piped = RenderWithPictures(WithLayout({option, "-", other, scratch / "other.png"}));
         ASSERT_EQ(piped.status, 0) << piped.err;
         EXPECT_EQ(piped.err, "");
-        EXPECT_EQ(piped.out, Contents(scratch / (std::string(option) == "-o" ? "canvas.png"
-                                                                             : "window.png")))
+        EXPECT_EQ(piped.out,
+                  Contents(scratch / (std::string(option) == "-o" ? "canvas.png" : "window.png")))
             << option;
         EXPECT_TRUE(IsPng(Contents(scratch / "other.png")));
     }
@@ -349,8 +350,9 @@ TEST(Outputs, TwoNamesOfOneFileAreRefused) {
 TEST(Outputs, ChargeFilesAreSavedWithThePicturesOrNotAtAll) {
     Scratch scratch("saves");
     Put(scratch / "old.ped", "earlier");
-    std::vector<std::string> failing = {"--render", "--charge", "300,400,2", "--save",
-                                        scratch / "old.ped", "--save", scratch / "new.ped"};
+    std::vector<std::string> failing = {"--render",         "--charge",          "300,400,2",
+                                        "--save",           scratch / "old.ped", "--save",
+                                        scratch / "new.ped"};
     for (int k = 0; k < 50; ++k) failing.insert(failing.end(), {"--charge", "100,100,1"});
     failing.insert(failing.end(), {"-o", scratch / "out.png"});
     Outcome o = Render(failing);
@@ -396,15 +398,20 @@ TEST(Outputs, MessagesCutALongArgument) {
     };
     const Case cases[] = {
         {{"--render", "--charge", digits, "-o", scratch / "o.png"},
-         "--charge expects X,Y,Q, three integers from -32768 to 32767, not '1111", "1111'"},
+         "--charge expects X,Y,Q, three integers from -32768 to 32767, not '1111",
+         "1111'"},
         {{"--render", "--equipotential", letters + "x", "-o", scratch / "o.png"},
-         "--equipotential expects X,Y", "\u0142x'"},
+         "--equipotential expects X,Y",
+         "\u0142x'"},
         {{"--render", "--charge", "1,2\n3", "-o", scratch / "o.png"},
-         "--charge expects", "not '1,2?3'"},
-        {{"--render", "--" + digits, "-o", scratch / "o.png"}, "unknown action '--111",
+         "--charge expects",
+         "not '1,2?3'"},
+        {{"--render", "--" + digits, "-o", scratch / "o.png"},
+         "unknown action '--111",
          "111' (see --help)"},
         {{"--" + letters}, "unknown option '--\u0142", "\u0142' (see --help)"},
-        {{"--render", "-o", folder + "/o.png"}, "cannot write " + scratch.path(),
+        {{"--render", "-o", folder + "/o.png"},
+         "cannot write " + scratch.path(),
          "ddd/o.png: File name too long"},
     };
     for (const Case& c : cases) {
@@ -452,7 +459,8 @@ TEST(Outputs, APictureFileNameEndsInPng) {
         }
     }
     EXPECT_TRUE(scratch.names().empty());
-    Outcome o = RenderWithPictures(WithLayout({"-o", scratch / "OUT.PNG", "--window", scratch / "w.Png"}));
+    Outcome o =
+        RenderWithPictures(WithLayout({"-o", scratch / "OUT.PNG", "--window", scratch / "w.Png"}));
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"OUT.PNG", "w.Png"}));
 }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/plain_field.h"
 #include "app/largefont.h"
 #include "cli/cli.h"
 #include "png/png_file.h"
+#include "support/plain_field.h"
 
 namespace fs = std::filesystem;
 
@@ -32,9 +32,9 @@ std::vector<std::string> Arguments(const std::vector<Step>& steps) {
     std::vector<std::string> args = {"poltrax", "--render"};
     for (const Step& s : steps) switch (s.kind) {
             case Step::kCharge:
-                args.insert(args.end(), {"--charge", std::to_string(s.x) + "," +
-                                                         std::to_string(s.y) + "," +
-                                                         std::to_string(s.q)});
+                args.insert(args.end(),
+                            {"--charge", std::to_string(s.x) + "," + std::to_string(s.y) + "," +
+                                             std::to_string(s.q)});
                 break;
             case Step::kFieldLine:
                 args.insert(args.end(),
@@ -113,8 +113,8 @@ TEST_P(PlainActions, WriteThePlainCanvas) {
     for (int y = 0; y < 800; ++y)
         for (int x = 0; x < 800; ++x)
             if (have.row(y)[x] != want->row(y)[x] && differ++ < 5)
-                ADD_FAILURE() << "(" << x << ", " << y << ") have " << std::hex
-                              << have.row(y)[x] << " want " << want->row(y)[x];
+                ADD_FAILURE() << "(" << x << ", " << y << ") have " << std::hex << have.row(y)[x]
+                              << " want " << want->row(y)[x];
     EXPECT_EQ(differ, 0);
     SelectObject(dc, old);
     DeleteObject(want);
@@ -124,25 +124,24 @@ TEST_P(PlainActions, WriteThePlainCanvas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, PlainActions,
-    testing::Values(
-        RunCase{"lines through clicked points, then the automatic picture over them",
-                {{Step::kCharge, 300, 400, 2},
-                 {Step::kCharge, 521, 333, -3},
-                 {Step::kCharge, 451, 611, 1},
-                 {Step::kFieldLine, 410, 380},
-                 {Step::kFieldLine, 120, 90},
-                 {Step::kAutoFieldLines}}},
-        RunCase{"a line, the map over it, a line over the map",
-                {{Step::kCharge, 250, 250, -1},
-                 {Step::kCharge, 560, 470, 4},
-                 {Step::kFieldLine, 400, 300},
-                 {Step::kMap},
-                 {Step::kFieldLine, 600, 200}}},
-        RunCase{"a charge placed left of the view, lines and map around it",
-                {{Step::kCharge, 60, 170, 5},
-                 {Step::kCharge, 700, 700, -5},
-                 {Step::kMap},
-                 {Step::kAutoFieldLines}}}),
+    testing::Values(RunCase{"lines through clicked points, then the automatic picture over them",
+                            {{Step::kCharge, 300, 400, 2},
+                             {Step::kCharge, 521, 333, -3},
+                             {Step::kCharge, 451, 611, 1},
+                             {Step::kFieldLine, 410, 380},
+                             {Step::kFieldLine, 120, 90},
+                             {Step::kAutoFieldLines}}},
+                    RunCase{"a line, the map over it, a line over the map",
+                            {{Step::kCharge, 250, 250, -1},
+                             {Step::kCharge, 560, 470, 4},
+                             {Step::kFieldLine, 400, 300},
+                             {Step::kMap},
+                             {Step::kFieldLine, 600, 200}}},
+                    RunCase{"a charge placed left of the view, lines and map around it",
+                            {{Step::kCharge, 60, 170, 5},
+                             {Step::kCharge, 700, 700, -5},
+                             {Step::kMap},
+                             {Step::kAutoFieldLines}}}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::to_string(info.index); });
 
 }  // namespace

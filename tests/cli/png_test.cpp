@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path FreshFolder(const std::string& name) {
-    fs::path folder = fs::temp_directory_path() / ("poltrax-png-" + name + "-" +
-                                                   std::to_string(::getpid()));
+    fs::path folder =
+        fs::temp_directory_path() / ("poltrax-png-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -91,10 +91,10 @@ TEST(Png, FailedWritesLeaveNothingBehind) {
         std::string path;
         bool applies;
     };
-    for (const Case& c : {Case{(folder / "missing" / "p.png").string(), true},
-                          Case{(folder / "taken").string(), true},
-                          Case{(folder / "taken/").string(), true},
-                          Case{(folder / "locked" / "p.png").string(), !root}}) {
+    for (const Case& c :
+         {Case{(folder / "missing" / "p.png").string(), true},
+          Case{(folder / "taken").string(), true}, Case{(folder / "taken/").string(), true},
+          Case{(folder / "locked" / "p.png").string(), !root}}) {
         if (!c.applies) continue;
         poltrax::Result<> written = WritePng(Pattern(2, 2), c.path);
         ASSERT_FALSE(written) << c.path;

@@ -1,8 +1,8 @@
 // The command line's progress bar: drawn on standard error only when that is a terminal, from
 // the window's progress readout while a long command runs, and wiped when the command is done.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -55,10 +55,10 @@ TEST(ProgressBar, FollowsTheReadoutLineByLineAndIsWipedAtTheEnd) {
                      ("poltrax-progress-" + std::to_string(::getpid()) + ".png");
     int status = -1;
     // One +2 charge: 18 lines, the readout at 5, 11, 16, ... 100.
-    const std::string text = RunOnTerminal(
-        {"--render", "--charge", "400,400,2", "--auto-field-lines", "--field-line", "300,300",
-         "-o", out.string()},
-        &status);
+    const std::string text =
+        RunOnTerminal({"--render", "--charge", "400,400,2", "--auto-field-lines", "--field-line",
+                       "300,300", "-o", out.string()},
+                      &status);
     EXPECT_EQ(status, 0) << text;
     std::string want;
     for (int done = 1; done <= 18; ++done) want += Bar(done * 1000 / 18 / 10);

@@ -16,7 +16,6 @@
 #include <tuple>
 #include <vector>
 
-#include "support/main_window.h"
 #include "app/mainwnd.h"
 #include "app/winmain.h"
 #include "cli/actions.h"
@@ -28,6 +27,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "png/png_file.h"
 #include "resources/resources.h"
+#include "support/main_window.h"
 
 namespace fs = std::filesystem;
 
@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A closed equipotential around one charge, and one between two that leaves the canvas.
         GoldenCase{"equipotentials",
                    false,
-                   {"--charge", "400,400,1", "--equipotential", "450,400", "--charge",
-                    "250,600,-4", "--equipotential", "300,520", "--equipotential", "100,100"}},
+                   {"--charge", "400,400,1", "--equipotential", "450,400", "--charge", "250,600,-4",
+                    "--equipotential", "300,520", "--equipotential", "100,100"}},
         // Charges partly off the canvas and over the panel's place, half discs at the edges.
         GoldenCase{"edges",
                    false,
@@ -150,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--charge", "300,400,1", "--charge", "500,400,-1", "--auto-field-lines",
                     "--charge", "400,650,2", "--field-line", "330,700"}},
         // The whole window: panel, readouts, labels, tool picture (equipotential) and view.
-        GoldenCase{"window",
-                   true,
-                   {"--charge", "400,300,-3", "--charge", "300,300,2", "--equipotential",
-                    "350,250"}}),
+        GoldenCase{
+            "window",
+            true,
+            {"--charge", "400,300,-3", "--charge", "300,300,2", "--equipotential", "350,250"}}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -181,7 +181,8 @@ TEST(Actions, KeepTheirMeaningAgainstSimplerLayouts) {
         {"remove-all leaves the next charge alone", join({a, b, line, {"--remove-all"}, b}),
          join({b})},
         {"remove-last on no charges is a fresh canvas", {"--remove-last"}, {}},
-        {"a charge off the menu's list is drawn as its sign", {"--charge", "300,400,9"},
+        {"a charge off the menu's list is drawn as its sign",
+         {"--charge", "300,400,9"},
          {"--charge", "300,400,1000"}},
         {"a line after removing a charge sees only the rest",
          join({a, b, {"--remove-last", "--equipotential", "340,400"}}),
@@ -211,11 +212,11 @@ TEST(Actions, KeepTheirMeaningAgainstSimplerLayouts) {
 TEST(Window, CanvasAndClientAreaAreTheWindowsAfterTheSameClicks) {
     // Run where there are no pictures, as the window below reads none.
     Scratch scratch("window");
-    Outcome o = RenderIn(scratch.path(),
-                         {"--render", "--charge", "400,400,-3", "--charge", "60,170,7", "--charge",
-                          "420,300,4", "--equipotential", "450,400", "--remove-last",
-                          "--equipotential", "380,380", "-o", scratch / "canvas.png", "--window",
-                          scratch / "window.png"});
+    Outcome o =
+        RenderIn(scratch.path(),
+                 {"--render", "--charge", "400,400,-3", "--charge", "60,170,7", "--charge",
+                  "420,300,4", "--equipotential", "450,400", "--remove-last", "--equipotential",
+                  "380,380", "-o", scratch / "canvas.png", "--window", scratch / "window.png"});
     ASSERT_EQ(o.status, 0) << o.err;
     // The window picture shows the panel, so the missing pictures are named (a canvas alone,
     // as in the reference pictures above, says nothing).
@@ -378,11 +379,16 @@ TEST(Help, ListsEveryActionAndBothOutputs) {
 
 TEST(Pointer, MovesStampsAndProbesAsTheWindowDoesAndPrintsTheProbe) {
     Scratch scratch("pointer");
-    Outcome o = RenderIn(scratch.path(),
-                         {"--render", "--charge", "300,400,2", "--charge", "520,330,-3",
-                          "--test-charge", "--move", "340,410", "--stamp", "--move", "300,350",
-                          "--stamp", "--move", "450,300", "--probe", "250,350", "-o",
-                          scratch / "canvas.png", "--window", scratch / "window.png"});
+    Outcome o = RenderIn(scratch.path(), {"--render",   "--charge",
+                                          "300,400,2",  "--charge",
+                                          "520,330,-3", "--test-charge",
+                                          "--move",     "340,410",
+                                          "--stamp",    "--move",
+                                          "300,350",    "--stamp",
+                                          "--move",     "450,300",
+                                          "--probe",    "250,350",
+                                          "-o",         scratch / "canvas.png",
+                                          "--window",   scratch / "window.png"});
     ASSERT_EQ(o.status, 0) << o.err;
 
     MainWindowOn<HeadlessHost> program;
@@ -462,13 +468,14 @@ TEST(Dispatch, MenuCommandsReachTheWindowThroughTheLoop) {
             RenderHost::dispatched(msg);
             if (msg.message != WM_COMMAND || !main_window_exists()) return;
             const TMainWnd& w = *static_cast<TMainWnd*>(GetApplicationObject()->MainWindow);
-            seen.push_back({msg.wParam, w.Tool, w.NewQ, w.NQ, w.NQ > 0 ? w.Q[0].q : std::int16_t{0}});
+            seen.push_back(
+                {msg.wParam, w.Tool, w.NewQ, w.NQ, w.NQ > 0 ? w.Q[0].q : std::int16_t{0}});
         }
     };
     std::vector<PlannedAction> plan;
-    for (auto [option, argument] : {std::pair("--charge", "300,400,7"),
-                                    std::pair("--charge", "500,400,-2"),
-                                    std::pair("--test-charge", "")}) {
+    for (auto [option, argument] :
+         {std::pair("--charge", "300,400,7"), std::pair("--charge", "500,400,-2"),
+          std::pair("--test-charge", "")}) {
         const ActionEntry* action = FindAction(option);
         ASSERT_NE(action, nullptr) << option;
         ActionArguments arguments;

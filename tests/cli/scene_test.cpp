@@ -20,25 +20,24 @@ std::string Read(const std::string& path) {
 TEST(Scenes, ASavedSceneAndItsActionsGiveTheSameCanvas) {
     Scratch scratch("scenes");
     const std::vector<std::string> actions = {
-        "--charge", "300,400,2", "--charge", "500,400,-1", "--equipotential", "350,400",
-        "--field-line", "320,380", "--drag", "500,400,540,450", "--test-charge", "--move",
-        "420,300", "--stamp", "--auto-field-lines"};
+        "--charge",      "300,400,2",    "--charge", "500,400,-1", "--equipotential",
+        "350,400",       "--field-line", "320,380",  "--drag",     "500,400,540,450",
+        "--test-charge", "--move",       "420,300",  "--stamp",    "--auto-field-lines"};
     std::vector<std::string> first = {"--render"};
     first.insert(first.end(), actions.begin(), actions.end());
     first.insert(first.end(), {"--save-scene", scratch / "lesson.pxs", "-o", scratch / "a.png"});
     Outcome o = Render(first);
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(Read(scratch / "lesson.pxs"),
-              "poltrax-scene 1\n"
-              "charge 300 400 2\n"
-              "charge 500 400 -1\n"
-              "equipotential 350 400\n"
-              "field-line 320 380\n"
-              "drag 500 400 540 450\n"
-              "test-charge\n"
-              "move 420 300\n"
-              "stamp\n"
-              "auto-field-lines\n");
+    EXPECT_EQ(Read(scratch / "lesson.pxs"), "poltrax-scene 1\n"
+                                            "charge 300 400 2\n"
+                                            "charge 500 400 -1\n"
+                                            "equipotential 350 400\n"
+                                            "field-line 320 380\n"
+                                            "drag 500 400 540 450\n"
+                                            "test-charge\n"
+                                            "move 420 300\n"
+                                            "stamp\n"
+                                            "auto-field-lines\n");
     o = Render({"--render", "--scene", scratch / "lesson.pxs", "-o", scratch / "b.png"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(Read(scratch / "a.png"), Read(scratch / "b.png"));
@@ -56,9 +55,9 @@ TEST(Scenes, ALineThatCannotBeReadStopsTheRunWithItsNumber) {
 
 TEST(Scenes, ADragOffTheCanvasRemovesTheChargeAsIfNeverPlaced) {
     Scratch scratch("drag-off");
-    Outcome o = Render({"--render", "--charge", "300,400,2", "--charge", "500,400,-1",
-                        "--equipotential", "350,400", "--drag", "500,400,900,400", "-o",
-                        scratch / "a.png"});
+    Outcome o =
+        Render({"--render", "--charge", "300,400,2", "--charge", "500,400,-1", "--equipotential",
+                "350,400", "--drag", "500,400,900,400", "-o", scratch / "a.png"});
     ASSERT_EQ(o.status, 0) << o.err;
     o = Render({"--render", "--charge", "300,400,2", "--equipotential", "350,400", "-o",
                 scratch / "b.png"});

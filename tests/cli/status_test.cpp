@@ -24,10 +24,11 @@ StatusPoint At(const std::vector<ladunek>& table, int x, int y) {
 }
 
 TEST(StatusAction, PrintsThePointTheReferenceAndTheMapScale) {
-    Outcome o = Render({"--render", "--charge", "300,400,2", "--charge", "500,400,-2",
-                        "--status", "350,380", "--reference", "400,400", "--status", "460,480",
-                        "--map", "--status", "460,480", "--reference", "402,398", "--status",
-                        "460,480", "--clear-lines", "--status", "1000,-20"});
+    Outcome o =
+        Render({"--render",      "--charge",    "300,400,2",   "--charge", "500,400,-2", "--status",
+                "350,380",       "--reference", "400,400",     "--status", "460,480",    "--map",
+                "--status",      "460,480",     "--reference", "402,398",  "--status",   "460,480",
+                "--clear-lines", "--status",    "1000,-20"});
     ASSERT_EQ(o.status, 0) << o.err;
 
     std::vector<ladunek> table(2);

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/file_contents.h"
 #include "command_line.h"
 #include "png/png_file.h"
+#include "support/file_contents.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ std::vector<PictureRun> GalleryRuns() {
                 run.name = std::filesystem::path(word).stem();
                 continue;
             }
-            if (word.rfind("examples/", 0) == 0) word = std::string(POLTRAX_SOURCE_DIR) + "/" + word;
+            if (word.rfind("examples/", 0) == 0)
+                word = std::string(POLTRAX_SOURCE_DIR) + "/" + word;
             run.args.push_back(word);
         }
         runs.push_back(run);
@@ -125,7 +126,8 @@ std::vector<Charge> ChargesOf(const PictureRun& run) {
         }
         if (run.args[i] == "--scene")
             for (const Charge& c : SceneCharges(run.args[i + 1])) charges.push_back(c);
-        if (run.args[i] == "--charge" && std::sscanf(run.args[i + 1].c_str(), "%d,%d,%d", &x, &y, &q) == 3)
+        if (run.args[i] == "--charge" &&
+            std::sscanf(run.args[i + 1].c_str(), "%d,%d,%d", &x, &y, &q) == 3)
             charges.push_back({x, y});
     }
     return charges;
@@ -180,8 +182,7 @@ TEST_P(SvgOfRun, RendersWhereThePngHasItsPixels) {
                               static_cast<unsigned>(w), static_cast<unsigned>(seen.row(y)[x]));
                 first_missing = text;
             }
-            if (w == kWhite && !drawn_near && Distance(seen.row(y)[x], kWhite) > 40 &&
-                stray++ == 0)
+            if (w == kWhite && !drawn_near && Distance(seen.row(y)[x], kWhite) > 40 && stray++ == 0)
                 first_stray = std::to_string(x) + "," + std::to_string(y);
         }
     EXPECT_EQ(missing, 0) << "drawn pixels without ink near them, the first at " << first_missing;
@@ -206,14 +207,14 @@ std::vector<PictureRun> AllRuns() {
     runs.push_back({"automatic-lines",
                     {"--charge", "250,300,1", "--charge", "550,500,-2", "--auto-field-lines"}});
     runs.push_back({"map-under-lines",
-                    {"--charge", "300,400,2", "--charge", "500,400,-1", "--map",
-                     "--equipotential", "330,400", "--field-line", "300,350"}});
+                    {"--charge", "300,400,2", "--charge", "500,400,-1", "--map", "--equipotential",
+                     "330,400", "--field-line", "300,350"}});
     // A charge dragged after long steps: the history plays the steps again from a picture of
     // the canvas it kept, which the canvas takes as it is.
-    runs.push_back({"dragged-after-long-steps",
-                    {"--charge", "300,400,2", "--charge", "500,400,-1", "--map",
-                     "--auto-field-lines", "--equipotential", "330,400", "--drag",
-                     "300,400,250,350", "--drag", "500,400,560,450"}});
+    runs.push_back(
+        {"dragged-after-long-steps",
+         {"--charge", "300,400,2", "--charge", "500,400,-1", "--map", "--auto-field-lines",
+          "--equipotential", "330,400", "--drag", "300,400,250,350", "--drag", "500,400,560,450"}});
     return runs;
 }
 
@@ -241,8 +242,8 @@ TEST(VectorOutputs, AreRefusedWhereTheyCannotBeWritten) {
                               ": --window writes a PNG picture; give a name ending in .png\n");
     const Outcome pdf = Render({"--render", "--charge", "300,300,1", "-o", dir / "c.PDF"});
     EXPECT_EQ(pdf.status, 2);
-    EXPECT_EQ(pdf.err, "poltrax: cannot write " + dir / "c.PDF" +
-                           ": this build of poltrax writes no PDF\n");
+    EXPECT_EQ(pdf.err,
+              "poltrax: cannot write " + dir / "c.PDF" + ": this build of poltrax writes no PDF\n");
     EXPECT_TRUE(dir.names().empty());
 }
 

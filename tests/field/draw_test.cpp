@@ -60,32 +60,30 @@ protected:
 
 TEST_F(ChargeSymbol, PositiveIsARedDiscWithAWhitePlus) {
     DrawCharge(3);
-    const std::string want =
-        "RRRRRRRRR\n"
-        "RRRWWWRRR\n"
-        "RRRWWWRRR\n"
-        "RWWWWWWWR\n"
-        "RWWWWWWWR\n"
-        "RWWWWWWWR\n"
-        "RRRWWWRRR\n"
-        "RRRWWWRRR\n"
-        "RRRRRRRRR\n";
+    const std::string want = "RRRRRRRRR\n"
+                             "RRRWWWRRR\n"
+                             "RRRWWWRRR\n"
+                             "RWWWWWWWR\n"
+                             "RWWWWWWWR\n"
+                             "RWWWWWWWR\n"
+                             "RRRWWWRRR\n"
+                             "RRRWWWRRR\n"
+                             "RRRRRRRRR\n";
     const std::string have = Map(4);
     EXPECT_EQ(have, want) << "have\n" << have << "want\n" << want;
     EXPECT_GT(DigitPixels(RED), 0);
 }
 
 TEST_F(ChargeSymbol, NegativeAndZeroAreBlueDiscsWithAWhiteMinus) {
-    const std::string want =
-        "BBBBBBBBB\n"
-        "BBBBBBBBB\n"
-        "BBBBBBBBB\n"
-        "BWWWWWWWB\n"
-        "BWWWWWWWB\n"
-        "BWWWWWWWB\n"
-        "BBBBBBBBB\n"
-        "BBBBBBBBB\n"
-        "BBBBBBBBB\n";
+    const std::string want = "BBBBBBBBB\n"
+                             "BBBBBBBBB\n"
+                             "BBBBBBBBB\n"
+                             "BWWWWWWWB\n"
+                             "BWWWWWWWB\n"
+                             "BWWWWWWWB\n"
+                             "BBBBBBBBB\n"
+                             "BBBBBBBBB\n"
+                             "BBBBBBBBB\n";
     for (int q : {-3, 0}) {
         for (COLORREF& p : bitmap->bits) p = SENTINEL;
         DrawCharge(q);
@@ -135,29 +133,28 @@ TEST_F(ChargeSymbol, DiscOutlineAndTheDigitCell) {
         }
         disc += '\n';
     }
-    const std::string want =
-        ".....#####.....\n"
-        "...##RRRRR##...\n"
-        "..#RRRRRRRRR#..\n"
-        ".#RRRRRRRRRRR#.\n"
-        ".#RRRRWWWRRRR#.\n"
-        "#RRRRRWWWRRRRR#\n"
-        "#RRRWWWWWWWRRR#\n"
-        "#RRRWWWWWWWRRR#\n"
-        "#RRRWWWWWWWRRR#\n"
-        "#RRRRRWWWRRRRR#\n"
-        ".#RRRRWWWRRRR#.\n"
-        ".#RRRRRRRRRRR#.\n"
-        "..#RRRRRRRRR#..\n"
-        "...##RRRRR##...\n"
-        ".....#####.....\n";
+    const std::string want = ".....#####.....\n"
+                             "...##RRRRR##...\n"
+                             "..#RRRRRRRRR#..\n"
+                             ".#RRRRRRRRRRR#.\n"
+                             ".#RRRRWWWRRRR#.\n"
+                             "#RRRRRWWWRRRRR#\n"
+                             "#RRRWWWWWWWRRR#\n"
+                             "#RRRWWWWWWWRRR#\n"
+                             "#RRRWWWWWWWRRR#\n"
+                             "#RRRRRWWWRRRRR#\n"
+                             ".#RRRRWWWRRRR#.\n"
+                             ".#RRRRRRRRRRR#.\n"
+                             "..#RRRRRRRRR#..\n"
+                             "...##RRRRR##...\n"
+                             ".....#####.....\n";
     EXPECT_EQ(disc, want) << "have\n" << disc << "want\n" << want;
 
     int ink_bottom = -1;
     for (int y = 0; y < 48; ++y) {
         for (int x = CX + 8; x < 64; ++x) {
-            const bool in_cell = x >= CX + 11 && x < CX + 11 + advance && y >= CY - 10 &&
-                                 y < CY - 10 + 21;
+            const bool in_cell =
+                x >= CX + 11 && x < CX + 11 + advance && y >= CY - 10 && y < CY - 10 + 21;
             const COLORREF p = At(x, y);
             if (!in_cell) {
                 EXPECT_EQ(p, SENTINEL) << x << "," << y;
@@ -177,9 +174,9 @@ TEST_F(ChargeSymbol, DigitOnlyForOneToFiveElementaryCharges) {
         COLORREF colour;
         bool digit;
     };
-    for (const Case& c : {Case{1, RED, true}, Case{5, RED, true}, Case{-1, BLUE, true},
-                          Case{0, BLUE, false}, Case{6, RED, false}, Case{-7, BLUE, false},
-                          Case{32767, RED, false}}) {
+    for (const Case& c :
+         {Case{1, RED, true}, Case{5, RED, true}, Case{-1, BLUE, true}, Case{0, BLUE, false},
+          Case{6, RED, false}, Case{-7, BLUE, false}, Case{32767, RED, false}}) {
         for (COLORREF& p : bitmap->bits) p = SENTINEL;
         DrawCharge(c.q);
         EXPECT_EQ(DigitPixels(c.colour) > 0, c.digit) << "q " << c.q;

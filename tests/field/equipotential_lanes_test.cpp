@@ -6,8 +6,8 @@
 
 #include "field/equipotential.h"
 #include "field/equipotential_lanes.h"
-#include "layouts.h"
 #include "field/potential.h"
+#include "layouts.h"
 
 namespace {
 
@@ -41,12 +41,14 @@ TEST(EquipotentialLanes, TakesTheStepsOfThePlainWalkOnRandomLayouts) {
             [&](int x, int y) { return GlobalPotential(table.data(), count, x, y); }, x0, y0,
             [&](int x, int y) { want.emplace_back(x, y); });
         const ChargeLanes lanes(table.data(), count);
-        const int have_steps = WalkEquipotentialLanes(
-            lanes, x0, y0, [&](int x, int y) { have.emplace_back(x, y); });
+        const int have_steps =
+            WalkEquipotentialLanes(lanes, x0, y0, [&](int x, int y) { have.emplace_back(x, y); });
         ASSERT_EQ(have_steps, want_steps) << "round " << round << " from " << x0 << "," << y0;
         ASSERT_EQ(have, want) << "round " << round << " from " << x0 << "," << y0;
-        if (want_steps == EQUIPOTENTIAL_MAX_STEPS) ++full_length;
-        else ++closed;
+        if (want_steps == EQUIPOTENTIAL_MAX_STEPS)
+            ++full_length;
+        else
+            ++closed;
     }
     // The layouts give both kinds of walk: closed loops and ones cut at the step limit.
     EXPECT_GT(full_length, 0);

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/charge.h"
 #include "field/equipotential.h"
 #include "field/ladunek.h"
 #include "field/potential.h"
+#include "support/charge.h"
 
 namespace {
 
@@ -102,9 +102,9 @@ TEST(Equipotential, DiagonalTiesOfOneChargeFollowTheOrder) {
         Pixel first;
     };
     const ladunek charge = Charge(400, 400, 1);
-    for (const Case& c : {Case{410, 410, {410, 411}},    // right and down tie: down
-                          Case{410, 390, {411, 390}},    // up and right: right
-                          Case{390, 390, {390, 389}},    // left and up: up
+    for (const Case& c : {Case{410, 410, {410, 411}},     // right and down tie: down
+                          Case{410, 390, {411, 390}},     // up and right: right
+                          Case{390, 390, {390, 389}},     // left and up: up
                           Case{390, 410, {390, 411}}}) {  // left and down: down
         const Trace t = Walk({charge}, c.x0, c.y0);
         ASSERT_FALSE(t.plotted.empty());
@@ -116,9 +116,9 @@ TEST(Equipotential, PixelJustLeftKeepsItsPlaceholderDistanceAndCanWin) {
     // Every evaluated neighbour lies further than the placeholder 100000 from V0, so after the
     // first step the pixel just left is the minimum and the walk steps back onto the start.
     std::vector<Pixel> plotted;
-    const int steps = WalkEquipotential(
-        [](int x, int y) { return (x == 0 && y == 0) ? 0.0f : 250000.0f + x; }, 0, 0,
-        [&](int x, int y) { plotted.emplace_back(x, y); });
+    const int steps =
+        WalkEquipotential([](int x, int y) { return (x == 0 && y == 0) ? 0.0f : 250000.0f + x; }, 0,
+                          0, [&](int x, int y) { plotted.emplace_back(x, y); });
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(plotted, (std::vector<Pixel>{{-1, 0}, {0, 0}}));
 }
@@ -143,8 +143,8 @@ TEST(Equipotential, SkipsThePixelJustLeft) {
 
 TEST(Equipotential, NotANumberEndsTheWalkWithoutAStep) {
     int plots = 0;
-    const int steps = WalkEquipotential([](int, int) { return std::nanf(""); }, 5, 5,
-                                        [&](int, int) { ++plots; });
+    const int steps =
+        WalkEquipotential([](int, int) { return std::nanf(""); }, 5, 5, [&](int, int) { ++plots; });
     EXPECT_EQ(steps, 0);
     EXPECT_EQ(plots, 0);
 }

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -61,17 +61,16 @@ TEST(FastForms, FieldLinesDrawThePlainSegmentsAndEndWhereTheyEnd) {
         const float y0 = static_cast<float>(py) + (round % 2 ? fraction(random) : 0.0f);
         std::vector<Segment> want, have;
         const FieldLine w = TraceFieldLine(
-            [&](int x, int y) { return GlobalPotential(table.data(), count, x, y); },
-            table.data(), count, x0, y0,
-            [&](int a, int b, int c, int d) { want.emplace_back(a, b, c, d); });
-        const FieldLine h = TraceFieldLineInOrder(
-            table.data(), count, x0, y0,
-            [&](const FieldLinePath& forward, const FieldLinePath& backward) {
-                for (const FieldLinePath* pass : {&forward, &backward})
-                    for (size_t k = 1; k < pass->size(); ++k)
-                        have.emplace_back((*pass)[k - 1].x, (*pass)[k - 1].y, (*pass)[k].x,
-                                          (*pass)[k].y);
-            });
+            [&](int x, int y) { return GlobalPotential(table.data(), count, x, y); }, table.data(),
+            count, x0, y0, [&](int a, int b, int c, int d) { want.emplace_back(a, b, c, d); });
+        const FieldLine h =
+            TraceFieldLineInOrder(table.data(), count, x0, y0,
+                                  [&](const FieldLinePath& forward, const FieldLinePath& backward) {
+                                      for (const FieldLinePath* pass : {&forward, &backward})
+                                          for (size_t k = 1; k < pass->size(); ++k)
+                                              have.emplace_back((*pass)[k - 1].x, (*pass)[k - 1].y,
+                                                                (*pass)[k].x, (*pass)[k].y);
+                                  });
         SCOPED_TRACE(testing::Message() << "round " << round << " from " << x0 << "," << y0);
         ASSERT_EQ(have, want);
         for (auto [hp, wp] : {std::pair{h.forward, w.forward}, std::pair{h.backward, w.backward}}) {
@@ -107,7 +106,8 @@ TEST_P(MapThreads, MapHasThePlainRangeScaleAndEveryLevel) {
             table.data(), count, [&](int x) { columns.push_back(x); },
             [&](int x, const std::uint8_t* levels) {
                 columns.push_back(1000 + x);
-                std::copy(levels, levels + MAP_SAMPLES, have.begin() + (x / MAP_STEP) * MAP_SAMPLES);
+                std::copy(levels, levels + MAP_SAMPLES,
+                          have.begin() + (x / MAP_STEP) * MAP_SAMPLES);
             },
             &have_range);
         SCOPED_TRACE(testing::Message() << count << " charges");
@@ -159,9 +159,9 @@ TEST(FastForms, MapLevelsAreTheOneSampleLevels) {
     std::mt19937 random(315);
     std::uniform_real_distribution<float> around(-3.0f, 3.0f);
     const float specials[] = {0.0f, -0.0f, INFINITY, -INFINITY, NAN, 1e30f, -1e30f, 1e-30f};
-    const MapScale scales[] = {{1.0f, -1.0f}, {0.5f, 0.5f}, {2.0f, 1.999999f}, {0.0f, 0.0f},
-                               {1e30f, -1e30f}, {INFINITY, -INFINITY}, {1.0f, -INFINITY},
-                               {INFINITY, 0.0f}};
+    const MapScale scales[] = {{1.0f, -1.0f},     {0.5f, 0.5f},    {2.0f, 1.999999f},
+                               {0.0f, 0.0f},      {1e30f, -1e30f}, {INFINITY, -INFINITY},
+                               {1.0f, -INFINITY}, {INFINITY, 0.0f}};
     for (const MapScale& scale : scales) {
         std::vector<float> samples;
         for (int k = 0; k < 997; ++k) {

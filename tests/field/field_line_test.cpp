@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "support/charge.h"
 #include "field/field_line.h"
 #include "field/ladunek.h"
 #include "field/potential.h"
+#include "support/charge.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ Traced Trace(const std::vector<ladunek>& charges, float x0, float y0) {
     const ladunek* table = charges.data();
     const int count = static_cast<int>(charges.size());
     t.line = TraceFieldLine([&](int x, int y) { return GlobalPotential(table, count, x, y); },
-                            table, count, x0, y0, [&](int x1, int y1, int x2, int y2) {
+                            table, count, x0, y0,
+                            [&](int x1, int y1, int x2, int y2) {
                                 t.segments.push_back({x1, y1, x2, y2});
                             });
     return t;
@@ -37,8 +38,8 @@ Traced Trace(const std::vector<ladunek>& charges, float x0, float y0) {
 Traced TracePass(const std::function<float(int, int)>& V, const std::vector<ladunek>& charges,
                  float x0, float y0, float s) {
     Traced t;
-    t.line.forward = TraceFieldLinePass(V, charges.data(), static_cast<int>(charges.size()), x0,
-                                        y0, s, [&](int x1, int y1, int x2, int y2) {
+    t.line.forward = TraceFieldLinePass(V, charges.data(), static_cast<int>(charges.size()), x0, y0,
+                                        s, [&](int x1, int y1, int x2, int y2) {
                                             t.segments.push_back({x1, y1, x2, y2});
                                         });
     return t;
@@ -67,8 +68,7 @@ TEST(FieldLine, FromOneChargeOutToTheEdgeAndBackToTheCharge) {
     EXPECT_TRUE(EndsNear(t.line.backward, q)) << t.line.backward.x << "," << t.line.backward.y;
     EXPECT_LT(t.line.backward.x, 405.0f);
     EXPECT_GE(t.line.backward.steps, 45);
-    EXPECT_EQ(t.segments.size(),
-              static_cast<size_t>(t.line.forward.steps + t.line.backward.steps));
+    EXPECT_EQ(t.segments.size(), static_cast<size_t>(t.line.forward.steps + t.line.backward.steps));
     // Both passes start at the clicked pixel, the forward one first, and each segment is one step
     // of one pixel at most from where the previous one ended.
     ASSERT_FALSE(t.segments.empty());
@@ -120,8 +120,8 @@ TEST(FieldLine, AcrossTheTopEdgeRunsAlongRowZero) {
 }
 
 // Potentials given by formulas, to put positions exactly where the edge tests look.
-float Rising(int x, int) { return static_cast<float>(x); }    // forward: Ex = -1, left
-float Falling(int x, int) { return static_cast<float>(-x); }  // forward: Ex = +1, right
+float Rising(int x, int) { return static_cast<float>(x); }      // forward: Ex = -1, left
+float Falling(int x, int) { return static_cast<float>(-x); }    // forward: Ex = +1, right
 float RisingDown(int, int y) { return static_cast<float>(y); }  // forward: Ey = -1, up
 
 struct EdgeCase {
@@ -189,8 +189,8 @@ TEST(FieldLine, EveryPassEndsAfterAtMost3000Steps) {
 TEST(AutomaticFieldLines, NineLinesPerElementaryChargeUpToTheMenusLargest) {
     struct Case {
         int q, lines;
-    } cases[] = {{0, 0},   {1, 9},   {-1, 9},  {2, 18},     {-2, 18},
-                 {5, 45},  {-5, 45}, {6, 45},  {32767, 45}, {-32768, 45}};
+    } cases[] = {{0, 0},  {1, 9},   {-1, 9}, {2, 18},     {-2, 18},
+                 {5, 45}, {-5, 45}, {6, 45}, {32767, 45}, {-32768, 45}};
     for (const Case& c : cases)
         EXPECT_EQ(FieldLinesAroundCharge(static_cast<std::int16_t>(c.q)), c.lines) << c.q;
 }

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "support/charge.h"
 #include "base/worker_pool.h"
 #include "field/field_arrows.h"
 #include "field/potential.h"
 #include "field/probe.h"
 #include "field/single_field_lines.h"
 #include "layouts.h"
+#include "support/charge.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ TEST(FieldArrows, SitOnTheLatticeAndKeepClearOfCharges) {
     struct Case {
         int charge_x, charge_y;
         bool skipped;  // node (400, 400)
-    } cases[] = {{412, 400, true}, {413, 400, false}, {400, 388, true}, {408, 408, true},
-                 {409, 409, false}, {400, 400, true}};
+    } cases[] = {{412, 400, true}, {413, 400, false}, {400, 388, true},
+                 {408, 408, true}, {409, 409, false}, {400, 400, true}};
     for (const Case& c : cases) {
         const ladunek q = Charge(c.charge_x, c.charge_y, 1);
         EXPECT_EQ(NodeNearCharge(&q, 1, 400, 400), c.skipped) << c.charge_x << "," << c.charge_y;
@@ -99,7 +99,8 @@ TEST(FieldArrows, PointAlongTheProbesFieldWithTheTestChargeHead) {
             const double cosine = (dx * r.Ex - dy * r.Ey) / (length * r.E);
             EXPECT_GT(cosine, std::cos(0.08)) << a.x << "," << a.y;
             // The head's corners lie 5 pixels back from the tip and about 5 to each side.
-            for (auto [cx, cy] : {std::pair{a.figure.x1, a.figure.y1}, std::pair{a.figure.x2, a.figure.y2}}) {
+            for (auto [cx, cy] :
+                 {std::pair{a.figure.x1, a.figure.y1}, std::pair{a.figure.x2, a.figure.y2}}) {
                 const double d = std::hypot(cx - a.figure.tip_x, cy - a.figure.tip_y);
                 EXPECT_GT(d, 5.0);
                 EXPECT_LT(d, 9.5);
@@ -173,8 +174,9 @@ TEST_F(SingleFieldLines, SourcesStartAsTheAutomaticPictureAndGoOneWay) {
         // The same pass the field-line step makes from there.
         const auto V = [&](int x, int y) { return GlobalPotential(charges.data(), 2, x, y); };
         FieldLinePath path;
-        TraceFieldLinePass(V, charges.data(), 2, want.x, want.y, 1.0f,
-                           [&](int x1, int y1, int x2, int y2) { AddFieldLineStep(path, x1, y1, x2, y2); });
+        TraceFieldLinePass(
+            V, charges.data(), 2, want.x, want.y, 1.0f,
+            [&](int x1, int y1, int x2, int y2) { AddFieldLineStep(path, x1, y1, x2, y2); });
         ASSERT_EQ(lines[j].path.size(), path.size());
         for (std::size_t k = 0; k < path.size(); ++k) {
             EXPECT_EQ(lines[j].path[k].x, path[k].x);
@@ -198,8 +200,8 @@ TEST_F(SingleFieldLines, MissingStartsFillTheWidestGaps) {
         {{}, 4, {0, pi / 2, pi, 3 * pi / 2}},
         {{0}, 1, {pi}},
         {{0}, 3, {pi, pi / 2, 3 * pi / 2}},
-        {{0, pi / 2}, 1, {5 * pi / 4}},   // the gap from pi / 2 round to 2 pi
-        {{3 * pi / 2}, 1, {pi / 2}},      // the middle wraps past 2 pi
+        {{0, pi / 2}, 1, {5 * pi / 4}},  // the gap from pi / 2 round to 2 pi
+        {{3 * pi / 2}, 1, {pi / 2}},     // the middle wraps past 2 pi
         {{0, pi}, 0, {}},
     };
     for (const Case& c : cases) {
@@ -218,8 +220,8 @@ TEST_F(SingleFieldLines, ALayoutOfFiftyChargesTracesEveryLineOnceAndReportsProgr
         if (q != 0) charges.push_back(Charge(canvas(random), canvas(random), q));
     }
     int calls = 0, last_done = 0;
-    const std::vector<SingleFieldLine> lines = TraceSingleFieldLines(
-        charges.data(), 50, [&](const SingleFieldLine&, int done, int total) {
+    const std::vector<SingleFieldLine> lines =
+        TraceSingleFieldLines(charges.data(), 50, [&](const SingleFieldLine&, int done, int total) {
             ++calls;
             EXPECT_EQ(done, last_done + 1);
             EXPECT_LE(done, total);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/plain_field.h"
 #include "field/field_line.h"
+#include "support/plain_field.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ TEST(AutomaticFieldLineStarts, KeepEveryRoundingOfThePlainSteps) {
                     const plain::CircleStart want = plain::StartOnCircle(x, y, j, n);
                     if ((have.x != want.x || have.y != want.y) && differ++ < 5)
                         ADD_FAILURE() << "around (" << x << ", " << y << "), line " << j << " of "
-                                      << n << ": have (" << have.x << ", " << have.y
-                                      << ") want (" << want.x << ", " << want.y << ")";
+                                      << n << ": have (" << have.x << ", " << have.y << ") want ("
+                                      << want.x << ", " << want.y << ")";
                 }
             }
     EXPECT_EQ(differ, 0);

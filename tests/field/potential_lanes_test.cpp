@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "layouts.h"
 #include "field/potential.h"
 #include "field/potential_lanes.h"
+#include "layouts.h"
 
 namespace {
 
@@ -92,10 +92,11 @@ TEST_P(Lanes, TablesLongerThanTheWindowsAreSummedToo) {
         ys.push_back(k < 3 ? table[k].y : canvas(random));
     }
     std::vector<float> have(xs.size());
-    GlobalPotentials(GetParam(), lanes, xs.data(), ys.data(), static_cast<int>(xs.size()), have.data());
+    GlobalPotentials(GetParam(), lanes, xs.data(), ys.data(), static_cast<int>(xs.size()),
+                     have.data());
     for (size_t k = 0; k < xs.size(); ++k)
-        EXPECT_EQ(Bits(have[k]),
-                  Bits(GlobalPotential(table.data(), static_cast<int>(table.size()), xs[k], ys[k])));
+        EXPECT_EQ(Bits(have[k]), Bits(GlobalPotential(table.data(), static_cast<int>(table.size()),
+                                                      xs[k], ys[k])));
 }
 
 TEST_P(Lanes, EmptyTableGivesZeroEverywhere) {

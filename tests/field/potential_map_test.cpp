@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/charge.h"
 #include "field/potential.h"
 #include "field/potential_map.h"
+#include "support/charge.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ struct Map {
 
 Map MapOf(std::vector<ladunek> charges) {
     Map m;
-    m.scale = PotentialMapOf(charges.data(), static_cast<int>(charges.size()), m.levels.data(),
-                             &m.range);
+    m.scale =
+        PotentialMapOf(charges.data(), static_cast<int>(charges.size()), m.levels.data(), &m.range);
     return m;
 }
 
@@ -88,24 +88,31 @@ TEST(PotentialMap, LevelOfOneSample) {
         float v, hi, lo;
         int want;
     } cases[] = {
-        {2.0f, 1.0f, -1.0f, 255},   {1.0f, 1.0f, -1.0f, 255},  {0.5f, 1.0f, -1.0f, 191},
-        {0.0f, 1.0f, -1.0f, 127},   {-1.0f, 1.0f, -1.0f, 0},   {-1.5f, 1.0f, -1.0f, 0},
+        {2.0f, 1.0f, -1.0f, 255},
+        {1.0f, 1.0f, -1.0f, 255},
+        {0.5f, 1.0f, -1.0f, 191},
+        {0.0f, 1.0f, -1.0f, 127},
+        {-1.0f, 1.0f, -1.0f, 0},
+        {-1.5f, 1.0f, -1.0f, 0},
         // Truncation toward zero, never rounding: 255 * 0.999 = 254.745.
         {0.999f, 1.0f, 0.0f, 254},
         // Formed in double: 192.99998...; in single precision it would come to 193.
         {0x1.85599p-2f, 0x1.680438p-1f, -0x1.400466p-1f, 192},
         // No scale: only a sample exactly at it reaches the formula.
-        {0.5f, 0.5f, 0.5f, MAP_FLAT_LEVEL}, {0.0f, 0.0f, 0.0f, MAP_FLAT_LEVEL},
-        {0.6f, 0.5f, 0.5f, 255},    {0.4f, 0.5f, 0.5f, 0},
+        {0.5f, 0.5f, 0.5f, MAP_FLAT_LEVEL},
+        {0.0f, 0.0f, 0.0f, MAP_FLAT_LEVEL},
+        {0.6f, 0.5f, 0.5f, 255},
+        {0.4f, 0.5f, 0.5f, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MapLevel(c.v, MapScale{c.hi, c.lo}), c.want) << c.v << " in " << c.lo << ".." << c.hi;
+        EXPECT_EQ(MapLevel(c.v, MapScale{c.hi, c.lo}), c.want)
+            << c.v << " in " << c.lo << ".." << c.hi;
 }
 
 TEST(PotentialMap, ProgressOfEachColumn) {
     const struct {
         int x, pass, want;
-    } cases[] = {{0, 0, 0},   {14, 0, 0},  {16, 0, 1},  {782, 0, 48},
+    } cases[] = {{0, 0, 0},    {14, 0, 0},   {16, 0, 1}, {782, 0, 48},
                  {784, 0, 49}, {798, 0, 49}, {0, 1, 50}, {798, 1, 99}};
     for (const auto& c : cases) EXPECT_EQ(MapProgress(c.x, c.pass), c.want) << c.x;
 }

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <random>
 
-#include "support/charge.h"
 #include "field/ladunek.h"
 #include "field/potential.h"
+#include "support/charge.h"
 
 namespace {
 
@@ -39,12 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GetV,
     testing::Values(
         // At its own pixel a charge stands in with 0.71 q.
-        GetVCase{400, 400, 2, 400.0f, 400.0f, 1.42f},
-        GetVCase{0, 0, -5, 0.0f, 0.0f, -3.55f},
+        GetVCase{400, 400, 2, 400.0f, 400.0f, 1.42f}, GetVCase{0, 0, -5, 0.0f, 0.0f, -3.55f},
         GetVCase{10, 10, 0, 10.0f, 10.0f, 0.0f},
         // A 3-4-5 triangle: q / 5.
-        GetVCase{400, 400, 1, 403.0f, 404.0f, 0.2f},
-        GetVCase{400, 400, -3, 397.0f, 396.0f, -0.6f},
+        GetVCase{400, 400, 1, 403.0f, 404.0f, 0.2f}, GetVCase{400, 400, -3, 397.0f, 396.0f, -0.6f},
         // Only an exact hit counts as the own pixel: the next float above 400 is 2^-15 away.
         GetVCase{400, 400, 1, 0x1.900002p+8f, 400.0f, 32768.0f},
         GetVCase{400, 400, 1, 400.5f, 400.0f, 2.0f},
@@ -118,8 +116,10 @@ TEST(GlobalPotential, EveryTableLengthAndEveryChargesOwnPixel) {
 float DefinedPotential(const ladunek* table, int count, int x, int y) {
     float sum = 0.0f;
     for (int i = 0; i < count; ++i) {
-        const float dx = static_cast<float>(static_cast<double>(static_cast<float>(x)) - table[i].x);
-        const float dy = static_cast<float>(static_cast<double>(static_cast<float>(y)) - table[i].y);
+        const float dx =
+            static_cast<float>(static_cast<double>(static_cast<float>(x)) - table[i].x);
+        const float dy =
+            static_cast<float>(static_cast<double>(static_cast<float>(y)) - table[i].y);
         const double q = table[i].q;
         const float v = dx == 0.0f && dy == 0.0f
                             ? static_cast<float>(q * 0.71)
@@ -157,8 +157,8 @@ TEST(GlobalPotential, MatchesTheDefinitionForAnySixteenBitTableAndAnyPixel) {
             const float have = GlobalPotential(table, count, x, y);
             const float want = DefinedPotential(table, count, x, y);
             ASSERT_EQ(std::memcmp(&have, &want, sizeof have), 0)
-                << std::hexfloat << "count " << count << " at " << x << "," << y << " have "
-                << have << " want " << want;
+                << std::hexfloat << "count " << count << " at " << x << "," << y << " have " << have
+                << " want " << want;
         }
     }
 }

@@ -87,8 +87,8 @@ TEST(Probe, ReadsZeroWithoutCharges) {
 struct ArrowCase {
     const char* name;
     float fx, fy;
-    int tip_dx, tip_dy;   // from the pointer
-    int x1, y1, x2, y2;   // corners, from the pointer
+    int tip_dx, tip_dy;  // from the pointer
+    int x1, y1, x2, y2;  // corners, from the pointer
 };
 
 class Arrow : public testing::TestWithParam<ArrowCase> {};
@@ -157,7 +157,8 @@ std::vector<std::pair<std::int64_t, std::int64_t>> LinePixels(std::int64_t x0, s
 
 TEST(ShortenedLineEnd, SetsTheSamePixelsAsTheFarLineOverItsReach) {
     std::mt19937_64 random(7);
-    std::uniform_int_distribution<std::int64_t> far(-(std::int64_t{1} << 40), std::int64_t{1} << 40);
+    std::uniform_int_distribution<std::int64_t> far(-(std::int64_t{1} << 40),
+                                                    std::int64_t{1} << 40);
     std::uniform_int_distribution<std::int64_t> near(-3000, 3000);
     const std::int64_t reach = 2000;
     for (int n = 0; n < 300; ++n) {
@@ -212,9 +213,9 @@ TEST(ShortenedLineEnd, AgreesWithTheDrawingLayer) {
 
 TEST(Arrow, CutsOffATipBeyondTheFarLimitToItsVisibleShaft) {
     // Potential differences no single charge gives, as from many strong charges stacked.
-    for (const FieldDifference f : {FieldDifference{30000.0f, -12345.0f},
-                                    FieldDifference{-5.0f, 40000.0f},
-                                    FieldDifference{0.0f, -60000.0f}}) {
+    for (const FieldDifference f :
+         {FieldDifference{30000.0f, -12345.0f}, FieldDifference{-5.0f, 40000.0f},
+          FieldDifference{0.0f, -60000.0f}}) {
         const int x = 700, y = 300;
         const ArrowFigure a = ArrowGeometry(f, x, y);
         const std::int64_t tip_x = static_cast<std::int64_t>(x + 100000.0 * f.x);

@@ -10,7 +10,9 @@ const std::map<COLORREF, char> kLetters{{kSource[0], 'a'}, {kSource[1], 'b'}, {k
 
 class Source {
 public:
-    Source() : canvas(3, 2) { std::copy(std::begin(kSource), std::end(kSource), canvas.bitmap()->bits.begin()); }
+    Source() : canvas(3, 2) {
+        std::copy(std::begin(kSource), std::end(kSource), canvas.bitmap()->bits.begin());
+    }
     HDC dc() const { return canvas.dc(); }
     Canvas canvas;
 };

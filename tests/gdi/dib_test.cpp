@@ -1,5 +1,5 @@
-#include "support/packed_dib.h"
 #include "support/canvas.h"
+#include "support/packed_dib.h"
 
 namespace {
 
@@ -50,16 +50,19 @@ TEST(CreateDIBitmap, EightBitWithFewColoursAndIndicesBeyondThem) {
 
 TEST(CreateDIBitmap, TwentyFourBitTopDown) {
     auto dib = PackedDib(2, -2, 24, 0, {},
-                         {230, 6, 5, 20, 10, 200, 0, 0,     // top: blue, red, padding
+                         {230, 6, 5, 20, 10, 200, 0, 0,    // top: blue, red, padding
                           20, 10, 200, 0, 128, 0, 0, 0});  // bottom: red, green
     ExpectMap(Convert(dib, 0, kColors), {"br", "rg"});
 }
 
 TEST(CreateDIBitmap, RefusesWhatItCannotTake) {
     const std::vector<std::uint8_t> rows(64, 0);
-    EXPECT_EQ(Convert(PackedDib(2, 2, 16, 0, {}, rows), 0, kColors), std::vector<std::string>{"null"});
-    EXPECT_EQ(Convert(PackedDib(0, 2, 8, 0, {}, rows), 0, kColors), std::vector<std::string>{"null"});
-    EXPECT_EQ(Convert(PackedDib(2, 0, 8, 0, {}, rows), 0, kColors), std::vector<std::string>{"null"});
+    EXPECT_EQ(Convert(PackedDib(2, 2, 16, 0, {}, rows), 0, kColors),
+              std::vector<std::string>{"null"});
+    EXPECT_EQ(Convert(PackedDib(0, 2, 8, 0, {}, rows), 0, kColors),
+              std::vector<std::string>{"null"});
+    EXPECT_EQ(Convert(PackedDib(2, 0, 8, 0, {}, rows), 0, kColors),
+              std::vector<std::string>{"null"});
     EXPECT_EQ(Convert(PackedDib(1 << 14, 1 << 13, 8, 0, {}, rows), 0, kColors),
               std::vector<std::string>{"null"});
     // Without CBM_INIT the bits are not read and the bitmap is black.

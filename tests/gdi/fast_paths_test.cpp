@@ -22,7 +22,8 @@ struct Pair {
         for (HDC dc : {fast.dc(), general.dc()}) {
             SelectObject(dc, kind == Kind::NullPen ? null_pen : pen);
             if (kind == Kind::Xor) SetROP2(dc, R2_XORPEN);
-            if (kind == Kind::OneClip || kind == Kind::TwoClips) IntersectClipRect(dc, 3, 2, 15, 12);
+            if (kind == Kind::OneClip || kind == Kind::TwoClips)
+                IntersectClipRect(dc, 3, 2, 15, 12);
             if (kind == Kind::TwoClips) {
                 HRGN region = CreateRectRgn(3, 2, 15, 12);
                 region->rects.push_back(RECT{10, 9, 21, 16});
@@ -57,7 +58,8 @@ TEST(PolylineTo, DrawsWhatALineToEachPointDraws) {
     std::uniform_int_distribution<int> step(-1, 1), anywhere(-30, 50), percent(0, 99);
     for (Kind kind : kKinds) {
         for (int round = 0; round < 40; ++round) {
-            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " round " << round);
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << static_cast<int>(kind) << " round " << round);
             Pair pair(kind);
             // A walk of short steps that wanders off the surface and back, with now and then a
             // long jump and a step that stays put.
@@ -84,14 +86,18 @@ TEST(LineTo, RowsAndColumnsTouchThePixelsTheyDraw) {
     std::uniform_int_distribution<int> near(-10, 30), far(-100000, 100000);
     for (Kind kind : {Kind::Plain, Kind::Xor, Kind::OneClip}) {
         for (int round = 0; round < 200; ++round) {
-            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " round " << round);
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << static_cast<int>(kind) << " round " << round);
             Pair pair(kind);
             HDC dc = pair.fast.dc();
             const std::vector<COLORREF> before = pair.fast.bitmap()->bits;
             const int x0 = near(random), y0 = near(random);
             const int to = round % 4 == 0 ? far(random) : near(random);
             MoveTo(dc, x0, y0);
-            if (round % 2) LineTo(dc, to, y0); else LineTo(dc, x0, to);
+            if (round % 2)
+                LineTo(dc, to, y0);
+            else
+                LineTo(dc, x0, to);
             const std::vector<COLORREF>& after = pair.fast.bitmap()->bits;
             int l = 1 << 30, t = 1 << 30, r = -1, b = -1;
             for (int y = 0; y < 17; ++y)
@@ -102,7 +108,8 @@ TEST(LineTo, RowsAndColumnsTouchThePixelsTheyDraw) {
                     }
             ASSERT_EQ(dc->any_touched, r >= 0);
             if (r >= 0) {
-                EXPECT_EQ(std::tie(dc->touched.left, dc->touched.top, dc->touched.right, dc->touched.bottom),
+                EXPECT_EQ(std::tie(dc->touched.left, dc->touched.top, dc->touched.right,
+                                   dc->touched.bottom),
                           std::tie(l, t, r, b));
             }
         }
@@ -123,7 +130,8 @@ TEST(SetPixelBlock, WritesWhatSetPixelAtEachPixelWrites) {
     std::uniform_int_distribution<std::uint32_t> colour;
     for (Kind kind : kKinds) {
         for (int round = 0; round < 40; ++round) {
-            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " round " << round);
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << static_cast<int>(kind) << " round " << round);
             Pair pair(kind);
             const int x = corner(random), y = corner(random), w = side(random), h = side(random);
             // Rows wider than the block, and colours with their top byte set, which is dropped.

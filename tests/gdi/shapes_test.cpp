@@ -8,7 +8,8 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 const std::map<COLORREF, char> kLegend{{0, '#'}, {kRed, 'R'}, {RGB(255, 255, 255), 'W'}};
 
 struct RedBrush {
-    explicit RedBrush(HDC dc) : dc(dc), brush(CreateSolidBrush(kRed)), old(SelectObject(dc, brush)) {}
+    explicit RedBrush(HDC dc)
+        : dc(dc), brush(CreateSolidBrush(kRed)), old(SelectObject(dc, brush)) {}
     ~RedBrush() {
         SelectObject(dc, old);
         DeleteObject(brush);
@@ -99,7 +100,8 @@ TEST(NotXor, EveryFigureDrawnTwiceRestoresThePicture) {
         for (auto& p : canvas.bitmap()->bits) p = static_cast<COLORREF>(rng()) & 0xFFFFFF;
         const std::vector<COLORREF> before = canvas.bitmap()->bits;
         HDC dc = canvas.dc();
-        if (trial % 3 != 0) IntersectClipRect(dc, coord(rng) / 2, coord(rng) / 2, coord(rng), coord(rng));
+        if (trial % 3 != 0)
+            IntersectClipRect(dc, coord(rng) / 2, coord(rng) / 2, coord(rng), coord(rng));
         HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(rng()));
         HPEN old_pen = SelectObject(dc, pen);
         // Every other rectangle and ellipse is filled.
@@ -170,8 +172,8 @@ TEST(Mix, AllSixteenModes) {
 // text background write their colour as it is.
 TEST(Mix, AppliesToFillsButNotToSetPixelOrText) {
     const COLORREF grey = RGB(0xAA, 0xAA, 0xAA), mixed = RGB(0xAA, 0x55, 0x55);  // ~(red ^ grey)
-    const std::map<COLORREF, char> legend{{kRed, 'R'}, {grey, '-'}, {mixed, 'm'},
-                                          {RGB(255, 255, 255), 'W'}, {0, '#'}};
+    const std::map<COLORREF, char> legend{
+        {kRed, 'R'}, {grey, '-'}, {mixed, 'm'}, {RGB(255, 255, 255), 'W'}, {0, '#'}};
     Canvas canvas(6, 3, grey);
     HDC dc = canvas.dc();
     SetROP2(dc, R2_NOTXORPEN);
@@ -199,8 +201,8 @@ TEST(Clipping, ClipRectangleExcludesRightAndBottom) {
     LineTo(dc, 8, -3);
     EXPECT_EQ(SetPixel(dc, 6, 2, 0), 0xFFFFFFFFu);
     EXPECT_EQ(GetPixel(dc, 6, 2), 0xFFFFFFFFu);
-    ExpectMap(canvas.map(kLegend), {"........", "..RR#R..", "..R#RR..", "..#RRR..", "........",
-                                    "........"});
+    ExpectMap(canvas.map(kLegend),
+              {"........", "..RR#R..", "..R#RR..", "..#RRR..", "........", "........"});
     EXPECT_EQ(IntersectClipRect(dc, 10, 10, 12, 12), NULLREGION);
     SetPixel(dc, 4, 2, 0);
     EXPECT_EQ(canvas.at(4, 2), kRed);  // an empty clip lets nothing through

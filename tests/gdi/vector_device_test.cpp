@@ -23,9 +23,7 @@ std::vector<T> ItemsOf(const VectorPicture& picture) {
 }
 
 // A filled rectangle over the whole surface hides everything before it, the first image too.
-void Clear(HDC dc, int size) {
-    Rectangle(dc, 0, 0, size, size);
-}
+void Clear(HDC dc, int size) { Rectangle(dc, 0, 0, size, size); }
 
 TEST(VectorDevice, StartsAsAnImageOfTheSurfaceAndAClearHidesIt) {
     Canvas canvas(8, 8);
@@ -94,11 +92,14 @@ TEST(VectorDevice, APolylineRecordsWhatItsLinesRecord) {
         for (const POINT& p : points) LineTo(general.dc(), p.x, p.y);
         const VectorPicture have = Recorded(fast.dc()), want = Recorded(general.dc());
         ASSERT_EQ(have.items.size(), want.items.size()) << "round " << round;
-        for (size_t i = 0; i < have.items.size(); ++i) ASSERT_EQ(have.items[i].index(), want.items[i].index());
-        const auto have_lines = ItemsOf<VectorPolyline>(have), want_lines = ItemsOf<VectorPolyline>(want);
+        for (size_t i = 0; i < have.items.size(); ++i)
+            ASSERT_EQ(have.items[i].index(), want.items[i].index());
+        const auto have_lines = ItemsOf<VectorPolyline>(have),
+                   want_lines = ItemsOf<VectorPolyline>(want);
         for (size_t i = 0; i < have_lines.size(); ++i) {
             EXPECT_EQ(have_lines[i].color, want_lines[i].color);
-            EXPECT_EQ(have_lines[i].points, want_lines[i].points) << "round " << round << " line " << i;
+            EXPECT_EQ(have_lines[i].points, want_lines[i].points)
+                << "round " << round << " line " << i;
         }
         for (HDC dc : {fast.dc(), general.dc()}) GdiStopRecording(dc);
     }
@@ -145,7 +146,7 @@ TEST(VectorDevice, PixelsBecomeLinesDotsAndSinglePixels) {
         SetPixel(dc, 20, t, RGB(192, 192, 192));  // a dotted column and row, crossing
         SetPixel(dc, t, 20, RGB(192, 192, 192));
     }
-    SetPixel(dc, 33, 3, RGB(9, 9, 9));            // alone
+    SetPixel(dc, 33, 3, RGB(9, 9, 9));                                     // alone
     for (int i = 0; i < 40; ++i) SetPixel(dc, i, 20, RGB(128, 128, 128));  // over the row
     const VectorPicture picture = Recorded(dc);
 

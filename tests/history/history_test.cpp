@@ -40,7 +40,7 @@ TEST(HistoryModel, ADragIsResolvedIntoThePlacingBeforeIt) {
     h.Push(Action::Point(ActionKind::FieldLine, 250, 250));
     const ChargeTable before = h.TableAfter(h.position());
     ASSERT_EQ(before.size(), 3u);
-    h.Push(DragOf(before[1], 20, -10));            // moved
+    h.Push(DragOf(before[1], 20, -10));                 // moved
     h.Push(DragOf(before[2], 0, 0, /*removes=*/true));  // removed
     const ChargeTable after = h.TableAfter(h.position());
     ASSERT_EQ(after.size(), 2u);

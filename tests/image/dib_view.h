@@ -48,9 +48,7 @@ struct DibView {
         const BYTE* q = dib + 40 + 4 * i;
         return {q[2], q[1], q[0], q[3]};
     }
-    std::vector<BYTE> bytes() const {
-        return std::vector<BYTE>(dib, rows() + row_size * height());
-    }
+    std::vector<BYTE> bytes() const { return std::vector<BYTE>(dib, rows() + row_size * height()); }
 };
 
 inline DibView view_of(const GIFImage& picture) {

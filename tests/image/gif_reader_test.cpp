@@ -24,7 +24,8 @@ std::vector<Color> ramp(int entries) {
 std::vector<std::uint8_t> pattern(int width, int height, int colors) {
     std::vector<std::uint8_t> out;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) out.push_back(static_cast<std::uint8_t>((x * 7 + y * 3 + x * y) % colors));
+        for (int x = 0; x < width; ++x)
+            out.push_back(static_cast<std::uint8_t>((x * 7 + y * 3 + x * y) % colors));
     return out;
 }
 
@@ -71,17 +72,41 @@ Bytes pack_codes(const std::vector<std::pair<int, int>>& codes) {
 // A GIF89a file with a 4-colour global table (minimum code size 2: clear 4, end 5, first free
 // entry 6) and one width x height image whose LZW data is `lzw`.
 Bytes four_colour_file(int width, int height, const Bytes& lzw, int min_code_size = 2) {
-    Bytes f = {'G', 'I', 'F', '8', '9', 'a',
-               static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),   // screen width
-               static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8), // screen height
-               0x81,                       // global table, 2 bits: 4 entries
-               0, 0,                       // background, aspect
-               0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255,  // black, red, green, blue
-               0x2C,                       // image separator
-               0, 0, 0, 0,                 // left, top
-               static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
-               static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
-               0x00,                       // no local table, not interlaced
+    Bytes f = {'G',
+               'I',
+               'F',
+               '8',
+               '9',
+               'a',
+               static_cast<std::uint8_t>(width),
+               static_cast<std::uint8_t>(width >> 8),  // screen width
+               static_cast<std::uint8_t>(height),
+               static_cast<std::uint8_t>(height >> 8),  // screen height
+               0x81,                                    // global table, 2 bits: 4 entries
+               0,
+               0,  // background, aspect
+               0,
+               0,
+               0,
+               255,
+               0,
+               0,
+               0,
+               255,
+               0,
+               0,
+               0,
+               255,   // black, red, green, blue
+               0x2C,  // image separator
+               0,
+               0,
+               0,
+               0,  // left, top
+               static_cast<std::uint8_t>(width),
+               static_cast<std::uint8_t>(width >> 8),
+               static_cast<std::uint8_t>(height),
+               static_cast<std::uint8_t>(height >> 8),
+               0x00,  // no local table, not interlaced
                static_cast<std::uint8_t>(min_code_size)};
     f.insert(f.end(), lzw.begin(), lzw.end());
     f.push_back(0x3B);
@@ -109,7 +134,7 @@ TEST(GifReader, ExtensionsBeforeTheImageChangeNothing) {
     extended.extensions.push_back(gifgen::graphic_control_extension(10, 3));
     extended.extensions.push_back(gifgen::comment_extension(std::string(300, 'c')));
     extended.extensions.push_back({0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.',
-                                   '0', 3, 1, 0, 0, 0});   // application extension
+                                   '0', 3, 1, 0, 0, 0});      // application extension
     extended.extensions.push_back({0x21, 0x01, 2, 7, 7, 0});  // plain text, skipped alike
     extended.extensions.push_back({0x21, 0x99, 0});           // unknown label, no data
     GIFImage plain, with_extensions;
@@ -122,7 +147,10 @@ TEST(GifReader, ExtensionsBeforeTheImageChangeNothing) {
 TEST(GifReader, PacksRowsByBitDepthWithZeroPadding) {
     struct Case {
         int colors, width, bit_count, row_bytes, row_size;
-    } cases[] = {{2, 10, 1, 2, 4}, {16, 80, 4, 40, 40}, {256, 81, 8, 81, 84}, {16, 3, 4, 2, 4},
+    } cases[] = {{2, 10, 1, 2, 4},
+                 {16, 80, 4, 40, 40},
+                 {256, 81, 8, 81, 84},
+                 {16, 3, 4, 2, 4},
                  {2, 33, 1, 5, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.colors << " colours, width " << c.width);
@@ -142,7 +170,7 @@ TEST(GifReader, PacksRowsByBitDepthWithZeroPadding) {
         EXPECT_EQ(picture.data->row_size, c.row_size);
         EXPECT_EQ(picture.numcolors(), c.colors);
         EXPECT_EQ(dib.color(c.colors - 1), (std::vector<int>{c.colors - 1, 255 - (c.colors - 1),
-                                                              ((c.colors - 1) * 7) & 0xFF, 0}));
+                                                             ((c.colors - 1) * 7) & 0xFF, 0}));
         EXPECT_EQ(dib.indices(), as_ints(file.images[0].pixels));
         for (int y = 0; y < height; ++y) {
             const BYTE* row = dib.image_row(y);
@@ -198,8 +226,12 @@ TEST(GifReader, InterlacedRowsArriveInPassOrder) {
     struct Case {
         int height;
         std::vector<int> order;  // image rows in the order the decoded pixels fill them
-    } cases[] = {{10, {0, 8, 4, 2, 6, 1, 3, 5, 7, 9}}, {3, {0, 2, 1}}, {1, {0}}, {2, {0, 1}},
-                 {5, {0, 4, 2, 1, 3}}, {17, {0, 8, 16, 4, 12, 2, 6, 10, 14, 1, 3, 5, 7, 9, 11, 13, 15}}};
+    } cases[] = {{10, {0, 8, 4, 2, 6, 1, 3, 5, 7, 9}},
+                 {3, {0, 2, 1}},
+                 {1, {0}},
+                 {2, {0, 1}},
+                 {5, {0, 4, 2, 1, 3}},
+                 {17, {0, 8, 16, 4, 12, 2, 6, 10, 14, 1, 3, 5, 7, 9, 11, 13, 15}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
         GIFImage picture;
@@ -336,10 +368,10 @@ TEST(GifReader, FileCutShortAnywhere) {
 
 TEST(GifReader, FilesWithoutAPicture) {
     const Bytes only_trailer = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B};
-    const Bytes extension_then_end = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,
-                                      0x21, 0xFE, 3, 'a', 'b', 'c', 0};
-    const Bytes cut_extension = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,
-                                 0x21, 0xFE, 9, 'a'};
+    const Bytes extension_then_end = {'G', 'I', 'F', '8',  '9',  'a', 1,   0,   1,   0,
+                                      0,   0,   0,   0x21, 0xFE, 3,   'a', 'b', 'c', 0};
+    const Bytes cut_extension = {'G', 'I', 'F', '8', '9',  'a',  1, 0,  1,
+                                 0,   0,   0,   0,   0x21, 0xFE, 9, 'a'};
     const Bytes stray_bytes_only = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 7, 7, 7};
     for (const Bytes& bytes : {only_trailer, extension_then_end, cut_extension, stray_bytes_only}) {
         GIFImage picture;
@@ -351,9 +383,9 @@ TEST(GifReader, FilesWithoutAPicture) {
 TEST(GifReader, RefusesSizesItCannotHold) {
     struct Case {
         int width, height, colors, result;
-    } cases[] = {{0, 5, 2, 0},       {5, 0, 2, 0},     {4097, 4097, 2, 0}, {4096, 4096, 2, 1},
-                 {8192, 1, 256, 0},  {8191, 1, 256, 1}, {16382, 1, 16, 1}, {16383, 1, 16, 0},
-                 {65528, 1, 2, 1},   {65529, 1, 2, 0}};
+    } cases[] = {{0, 5, 2, 0},      {5, 0, 2, 0},      {4097, 4097, 2, 0}, {4096, 4096, 2, 1},
+                 {8192, 1, 256, 0}, {8191, 1, 256, 1}, {16382, 1, 16, 1},  {16383, 1, 16, 0},
+                 {65528, 1, 2, 1},  {65529, 1, 2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         gifgen::GifFile file;
@@ -377,14 +409,15 @@ TEST(GifReader, MinimumCodeSizeOutsideTwoToEightIsRefused) {
         EXPECT_EQ(read_bytes(picture, four_colour_file(2, 1, {0}, size)), 0) << size;
     }
     GIFImage eight;
-    EXPECT_EQ(read_bytes(eight, four_colour_file(2, 1, pack_codes({{256, 9}, {1, 9}, {257, 9}}), 8)), 1);
+    EXPECT_EQ(
+        read_bytes(eight, four_colour_file(2, 1, pack_codes({{256, 9}, {1, 9}, {257, 9}}), 8)), 1);
     EXPECT_EQ(view_of(eight).indices(), (std::vector<int>{1, 0}));
 }
 
 // With no colour table at all, a grey ramp over the values a pixel code can hold.
 TEST(GifReader, NoColourTableGivesAGreyRamp) {
-    Bytes f = {'G', 'I', 'F', '8', '7', 'a', 3, 0, 1, 0, 0x00, 0, 0,  // no global table
-               0x2C, 0, 0, 0, 0, 3, 0, 1, 0, 0x00, 2};                // no local table, size 2
+    Bytes f = {'G',  'I', 'F', '8', '7', 'a', 3, 0, 1, 0,    0x00, 0, 0,  // no global table
+               0x2C, 0,   0,   0,   0,   3,   0, 1, 0, 0x00, 2};          // no local table, size 2
     const Bytes lzw = pack_codes({{4, 3}, {3, 3}, {1, 3}, {2, 3}, {5, 4}});
     f.insert(f.end(), lzw.begin(), lzw.end());
     GIFImage picture;
@@ -423,11 +456,13 @@ TEST(GifReader, MorePixelsThanTheImageHoldsAreDropped) {
 // Corrupt streams must stop without touching memory outside the tables: a code beyond the
 // next free entry, and then chains 7 -> 9 -> 7 that never reach a single pixel.
 TEST(GifReader, CorruptCodesStopDecodingButKeepThePicture) {
-    const Bytes lzw = pack_codes({{4, 3}, {0, 3},
-                                  {7, 3},    // beyond next_code 6: taken as "0 0"; previous code 7
-                                  {1, 3},    // entry 7 = (7, 1): its own prefix; the width grows
-                                  {7, 4},    // a chain that never ends: decoding stops here
-                                  {2, 4}, {5, 4}});
+    const Bytes lzw = pack_codes({{4, 3},
+                                  {0, 3},
+                                  {7, 3},  // beyond next_code 6: taken as "0 0"; previous code 7
+                                  {1, 3},  // entry 7 = (7, 1): its own prefix; the width grows
+                                  {7, 4},  // a chain that never ends: decoding stops here
+                                  {2, 4},
+                                  {5, 4}});
     GIFImage picture;
     ASSERT_EQ(read_bytes(picture, four_colour_file(8, 1, lzw)), 1);
     EXPECT_EQ(view_of(picture).indices(), (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0}));
@@ -436,8 +471,9 @@ TEST(GifReader, CorruptCodesStopDecodingButKeepThePicture) {
 TEST(GifReader, ReadFromAnOpenFileStreamIsNotAWayIn) {
     const std::string path = testing::TempDir() + "/poltrax_reader_stream.gif";
     const Bytes bytes = gifgen::encode_gif(simple_file(4, 4, 16));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     GIFImage picture;
     ASSERT_EQ(picture.read(path.c_str()), 1);
     BYTE* before = picture.data->dib;

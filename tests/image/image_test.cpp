@@ -7,10 +7,10 @@
 #include <map>
 #include <memory>
 
-#include "support/packed_dib.h"
 #include "dib_view.h"
 #include "gif_encoder.h"
 #include "platform/kernel/kernel.h"
+#include "support/packed_dib.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ std::string joined(const std::vector<std::string>& rows) {
     return out;
 }
 
-#define EXPECT_MAP(have, ...)                                                                  \
-    do {                                                                                       \
-        const std::vector<std::string> want_rows = {__VA_ARGS__};                              \
+#define EXPECT_MAP(have, ...)                                                                    \
+    do {                                                                                         \
+        const std::vector<std::string> want_rows = {__VA_ARGS__};                                \
         EXPECT_EQ(have, want_rows) << "have:" << joined(have) << "\nwant:" << joined(want_rows); \
     } while (0)
 

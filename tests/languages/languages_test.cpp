@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "support/main_window.h"
 #include "base/i18n.h"
 #include "cli/cli.h"
 #include "platform/user/resources_access.h"
+#include "support/main_window.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +32,8 @@ struct Expected {
     std::string partial_load;  // %1 the file: 3 of 5 charges read
     std::string one_of_two;    // %1 the file: 1 of 2 charges read, a word that is no number
     std::string charge_filter;
-    std::string usage;         // the first line of --help
-    std::string unknown;       // poltrax --render --bogus
+    std::string usage;    // the first line of --help
+    std::string unknown;  // poltrax --render --bogus
 };
 
 const Expected kPolish{
@@ -113,9 +113,12 @@ std::vector<std::string> AccessLetters(const std::vector<std::string>& texts) {
         // One UTF-8 character after the mark.
         std::size_t length = 1;
         const unsigned char lead = static_cast<unsigned char>(text[amp + 1]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
         std::string letter = text.substr(amp + 1, length);
         // Lower case for the alphabets of the catalogues: ASCII, Polish and Cyrillic letters.
         static const std::map<std::string, std::string> lower = {
@@ -127,10 +130,12 @@ std::vector<std::string> AccessLetters(const std::vector<std::string>& texts) {
             letter = it->second;
         } else if (length == 2) {
             // Cyrillic А..Я is U+0410..U+042F, а..я U+0430..U+044F.
-            const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(letter[1]) & 0x3Fu);
+            const unsigned code =
+                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(letter[1]) & 0x3Fu);
             if (code >= 0x410 && code <= 0x42F) {
                 const unsigned low = code + 0x20;
-                letter = {static_cast<char>(0xC0 | (low >> 6)), static_cast<char>(0x80 | (low & 0x3F))};
+                letter = {static_cast<char>(0xC0 | (low >> 6)),
+                          static_cast<char>(0x80 | (low & 0x3F))};
             }
         }
         letters.push_back(letter);

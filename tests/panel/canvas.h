@@ -57,9 +57,13 @@ inline std::string runs(const std::string& pattern) {
     std::string out;
     std::size_t i = 0;
     while (i < pattern.size()) {
-        if (pattern[i] == ' ') { ++i; continue; }
+        if (pattern[i] == ' ') {
+            ++i;
+            continue;
+        }
         int count = 0;
-        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') count = count * 10 + (pattern[i++] - '0');
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
+            count = count * 10 + (pattern[i++] - '0');
         out.append(static_cast<std::size_t>(count), pattern[i++]);
     }
     return out;

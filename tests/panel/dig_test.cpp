@@ -23,23 +23,23 @@ TEST(Dig, SizeOneEightWithPointAtOrigin) {
     d.init(0, 0, 1);
     d.draw(c.dc(), 8, 1);
     expect_map(c, {
-        "bbbbbbbbbbb.",
-        "bbbbbbbbbbb.",
-        "bbb###bbbbb.",
-        "bb#bbb#bbbb.",
-        "bb#bbb#bbbb.",
-        "bb#bbb#bbbb.",
-        "bb#bbb#bbbb.",
-        "bbb###bbbbb.",
-        "bb#bbb#bbbb.",
-        "bb#bbb#bbbb.",
-        "bb#bbb#bbbb.",
-        "bb#bbb#bbbb.",
-        "bbb###bb##b.",
-        "bbbbbbbb##b.",
-        "bbbbbbbbbbb.",
-        "............",
-    });
+                      "bbbbbbbbbbb.",
+                      "bbbbbbbbbbb.",
+                      "bbb###bbbbb.",
+                      "bb#bbb#bbbb.",
+                      "bb#bbb#bbbb.",
+                      "bb#bbb#bbbb.",
+                      "bb#bbb#bbbb.",
+                      "bbb###bbbbb.",
+                      "bb#bbb#bbbb.",
+                      "bb#bbb#bbbb.",
+                      "bb#bbb#bbbb.",
+                      "bb#bbb#bbbb.",
+                      "bbb###bb##b.",
+                      "bbbbbbbb##b.",
+                      "bbbbbbbbbbb.",
+                      "............",
+                  });
 }
 
 TEST(Dig, SizeTwoTapersOutwardAndMiddleBarGrowsUp) {
@@ -48,27 +48,12 @@ TEST(Dig, SizeTwoTapersOutwardAndMiddleBarGrowsUp) {
     d.init(0, 0, 2);
     d.draw(c.dc(), 8, 1);
     expect_map(c, {
-        "bbbbbbbbbbbbbb.",
-        "bbbbbbbbbbbbbb.",
-        "bbbbb##bbbbbbb.",
-        "bbbb####bbbbbb.",
-        "bbb#bbbb#bbbbb.",
-        "bb##bbbb##bbbb.",
-        "bb##bbbb##bbbb.",
-        "bb##bbbb##bbbb.",
-        "bbb#b##b#bbbbb.",
-        "bbbb####bbbbbb.",
-        "bbb#bbbb#bbbbb.",
-        "bb##bbbb##bbbb.",
-        "bb##bbbb##bbbb.",
-        "bb##bbbb##bbbb.",
-        "bbb#bbbb#bbbbb.",
-        "bbbb####bb###b.",
-        "bbbbb##bbb###b.",
-        "bbbbbbbbbb###b.",
-        "bbbbbbbbbbbbbb.",
-        "...............",
-    });
+                      "bbbbbbbbbbbbbb.", "bbbbbbbbbbbbbb.", "bbbbb##bbbbbbb.", "bbbb####bbbbbb.",
+                      "bbb#bbbb#bbbbb.", "bb##bbbb##bbbb.", "bb##bbbb##bbbb.", "bb##bbbb##bbbb.",
+                      "bbb#b##b#bbbbb.", "bbbb####bbbbbb.", "bbb#bbbb#bbbbb.", "bb##bbbb##bbbb.",
+                      "bb##bbbb##bbbb.", "bb##bbbb##bbbb.", "bbb#bbbb#bbbbb.", "bbbb####bb###b.",
+                      "bbbbb##bbb###b.", "bbbbbbbbbb###b.", "bbbbbbbbbbbbbb.", "...............",
+                  });
 }
 
 // The thick classes: size 5 with the minus lit (five strokes per bar, each shorter by one at
@@ -80,76 +65,42 @@ TEST(Dig, ThickBarsTaperAtBothEnds) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {5, -1, {
-            "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-            "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-            "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-            "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-            "bbbbbbbbbggggggggbbbbbbbbbbb",
-            "bbbbbbbbggggggggggbbbbbbbbbb",
-            "bbbbbbbggggggggggggbbbbbbbbb",
-            "bbbbbbgbggggggggggbgbbbbbbbb",
-            "bbbbbgggbggggggggbgggbbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbbgggb########bgggbbbbbbb",
-            "bbbbbbgb##########bgbbbbbbbb",
-            "bbbbbbb############bbbbbbbbb",
-            "bbbbbbgb##########bgbbbbbbbb",
-            "bbbbbgggb########bgggbbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbgggggbbbbbbbbgggggbbbbbb",
-            "bbbbbgggbggggggggbgggbbbbbbb",
-            "bbbbbbgbggggggggggbgbbbbbbbb",
-            "bbbbbbbggggggggggggbbggggggb",
-            "bbbbbbbbggggggggggbbbggggggb",
-            "bbbbbbbbbggggggggbbbbggggggb",
-            "bbbbbbbbbbbbbbbbbbbbbggggggb",
-            "bbbbbbbbbbbbbbbbbbbbbggggggb",
-            "bbbbbbbbbbbbbbbbbbbbbggggggb",
-            "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-        }},
-        {3, 1, {
-            "bbbbbbbbbbbbbbbbbb",
-            "bbbbbbbbbbbbbbbbbb",
-            "bbbbbbbbbbbbbbbbbb",
-            "bbbbbbggggbbbbbbbb",
-            "bbbbbggggggbbbbbbb",
-            "bbbbgbggggb#bbbbbb",
-            "bbbgggbbbb###bbbbb",
-            "bbbgggbbbb###bbbbb",
-            "bbbgggbbbb###bbbbb",
-            "bbbgggbbbb###bbbbb",
-            "bbbgggbbbb###bbbbb",
-            "bbbbgbggggb#bbbbbb",
-            "bbbbbggggggbbbbbbb",
-            "bbbbgbggggb#bbbbbb",
-            "bbbgggbbbb###bbbbb",
-            "bbbgggbbbb###bbbbb",
-            "bbbgggbbbb###bbbbb",
-            "bbbgggbbbb###bbbbb",
-            "bbbgggbbbb###bbbbb",
-            "bbbbgbggggb#bbbbbb",
-            "bbbbbggggggbbggggb",
-            "bbbbbbggggbbbggggb",
-            "bbbbbbbbbbbbbggggb",
-            "bbbbbbbbbbbbbggggb",
-            "bbbbbbbbbbbbbbbbbb",
-        }},
+        {5,
+         -1,
+         {
+             "bbbbbbbbbbbbbbbbbbbbbbbbbbbb", "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+             "bbbbbbbbbbbbbbbbbbbbbbbbbbbb", "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+             "bbbbbbbbbggggggggbbbbbbbbbbb", "bbbbbbbbggggggggggbbbbbbbbbb",
+             "bbbbbbbggggggggggggbbbbbbbbb", "bbbbbbgbggggggggggbgbbbbbbbb",
+             "bbbbbgggbggggggggbgggbbbbbbb", "bbbbgggggbbbbbbbbgggggbbbbbb",
+             "bbbbgggggbbbbbbbbgggggbbbbbb", "bbbbgggggbbbbbbbbgggggbbbbbb",
+             "bbbbgggggbbbbbbbbgggggbbbbbb", "bbbbgggggbbbbbbbbgggggbbbbbb",
+             "bbbbgggggbbbbbbbbgggggbbbbbb", "bbbbgggggbbbbbbbbgggggbbbbbb",
+             "bbbbgggggbbbbbbbbgggggbbbbbb", "bbbbgggggbbbbbbbbgggggbbbbbb",
+             "bbbbbgggb########bgggbbbbbbb", "bbbbbbgb##########bgbbbbbbbb",
+             "bbbbbbb############bbbbbbbbb", "bbbbbbgb##########bgbbbbbbbb",
+             "bbbbbgggb########bgggbbbbbbb", "bbbbgggggbbbbbbbbgggggbbbbbb",
+             "bbbbgggggbbbbbbbbgggggbbbbbb", "bbbbgggggbbbbbbbbgggggbbbbbb",
+             "bbbbgggggbbbbbbbbgggggbbbbbb", "bbbbgggggbbbbbbbbgggggbbbbbb",
+             "bbbbgggggbbbbbbbbgggggbbbbbb", "bbbbgggggbbbbbbbbgggggbbbbbb",
+             "bbbbgggggbbbbbbbbgggggbbbbbb", "bbbbgggggbbbbbbbbgggggbbbbbb",
+             "bbbbbgggbggggggggbgggbbbbbbb", "bbbbbbgbggggggggggbgbbbbbbbb",
+             "bbbbbbbggggggggggggbbggggggb", "bbbbbbbbggggggggggbbbggggggb",
+             "bbbbbbbbbggggggggbbbbggggggb", "bbbbbbbbbbbbbbbbbbbbbggggggb",
+             "bbbbbbbbbbbbbbbbbbbbbggggggb", "bbbbbbbbbbbbbbbbbbbbbggggggb",
+             "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+         }},
+        {3,
+         1,
+         {
+             "bbbbbbbbbbbbbbbbbb", "bbbbbbbbbbbbbbbbbb", "bbbbbbbbbbbbbbbbbb", "bbbbbbggggbbbbbbbb",
+             "bbbbbggggggbbbbbbb", "bbbbgbggggb#bbbbbb", "bbbgggbbbb###bbbbb", "bbbgggbbbb###bbbbb",
+             "bbbgggbbbb###bbbbb", "bbbgggbbbb###bbbbb", "bbbgggbbbb###bbbbb", "bbbbgbggggb#bbbbbb",
+             "bbbbbggggggbbbbbbb", "bbbbgbggggb#bbbbbb", "bbbgggbbbb###bbbbb", "bbbgggbbbb###bbbbb",
+             "bbbgggbbbb###bbbbb", "bbbgggbbbb###bbbbb", "bbbgggbbbb###bbbbb", "bbbbgbggggb#bbbbbb",
+             "bbbbbggggggbbggggb", "bbbbbbggggbbbggggb", "bbbbbbbbbbbbbggggb", "bbbbbbbbbbbbbggggb",
+             "bbbbbbbbbbbbbbbbbb",
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("size " + std::to_string(k.size));
@@ -168,8 +119,10 @@ std::string lit_bars(const PanelCanvas& c) {
     std::string s;
     for (int bar = 0; bar < 8; ++bar) {
         const char have = c.at(kProbe[bar][0], kProbe[bar][1]);
-        if (have == '#') s += static_cast<char>('0' + bar);
-        else if (have != 'g') s += '?';  // every bar not lit must show dimly
+        if (have == '#')
+            s += static_cast<char>('0' + bar);
+        else if (have != 'g')
+            s += '?';  // every bar not lit must show dimly
     }
     return s;
 }
@@ -180,10 +133,9 @@ TEST(Dig, SymbolsLightTheirBarsAndThePointGoesWithAny) {
         const char* bars;
     };
     const Case cases[] = {
-        {0, "012346"}, {1, "23"},   {2, "12456"},   {3, "23456"},  {4, "0235"},
-        {5, "03456"},  {6, "013456"}, {7, "234"},   {8, "0123456"}, {9, "023456"},
-        {-1, "5"},     {-2, ""},    {-3, "01456"},  {-4, ""},      {10, ""},
-        {32767, ""},   {-32768, ""},
+        {0, "012346"}, {1, "23"},  {2, "12456"},   {3, "23456"},  {4, "0235"},  {5, "03456"},
+        {6, "013456"}, {7, "234"}, {8, "0123456"}, {9, "023456"}, {-1, "5"},    {-2, ""},
+        {-3, "01456"}, {-4, ""},   {10, ""},       {32767, ""},   {-32768, ""},
     };
     for (const Case& k : cases) {
         for (int point : {0, 1, -5}) {

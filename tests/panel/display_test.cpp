@@ -8,9 +8,9 @@
 #include <string>
 
 #include "canvas.h"
-#include "support/red_gif.h"
 #include "image/gif_table.h"
 #include "image/gifimage.h"
+#include "support/red_gif.h"
 
 using paneltest::PanelCanvas;
 using paneltest::runs;
@@ -117,8 +117,8 @@ TEST(DisplayFormat, ShownWholeNumberReadsOnlyPlainWholeNumbers) {
         int six, four;
     };
     const Case cases[] = {
-        {0.0f, 0, 0},        {7.0f, 7, 7},        {100.0f, 100, 100}, {12345.0f, 12345, -1},
-        {-3.0f, -1, -1},     {12.5f, -1, -1},     {123456.0f, -1, -1}, {0.00001f, -1, -1},
+        {0.0f, 0, 0},    {7.0f, 7, 7},    {100.0f, 100, 100},  {12345.0f, 12345, -1},
+        {-3.0f, -1, -1}, {12.5f, -1, -1}, {123456.0f, -1, -1}, {0.00001f, -1, -1},
     };
     for (const Case& k : cases) {
         display six = panel_readout(5, 6);
@@ -196,13 +196,13 @@ TEST(DisplayDraw, FramesAndDigitRowOnThePaintedSurface) {
         // 12.5 from the right: the 5 in the last cell, the point on the 2 before it, the sign
         // place blank. Bar 4 (top) is lit for 2 and 5, not for 1.
         const int last = 12 + 10 * (ndig - 1);
-        EXPECT_EQ(c.at(last + 4, T + 22), '#');          // 5: top bar
-        EXPECT_EQ(c.at(last - 10 + 4, T + 22), '#');     // 2: top bar
-        EXPECT_EQ(c.at(last - 10 + 8, T + 32), '#');     // 2: point
-        EXPECT_EQ(c.at(last + 8, T + 32), 'g');          // 5: no point
-        EXPECT_EQ(c.at(last - 20 + 6, T + 24), '#');     // 1: upper right bar
-        EXPECT_EQ(c.at(last - 20 + 4, T + 22), 'g');     // 1: no top bar
-        EXPECT_EQ(c.at(12 + 5, T + 27), 'g');            // sign place: no minus
+        EXPECT_EQ(c.at(last + 4, T + 22), '#');       // 5: top bar
+        EXPECT_EQ(c.at(last - 10 + 4, T + 22), '#');  // 2: top bar
+        EXPECT_EQ(c.at(last - 10 + 8, T + 32), '#');  // 2: point
+        EXPECT_EQ(c.at(last + 8, T + 32), 'g');       // 5: no point
+        EXPECT_EQ(c.at(last - 20 + 6, T + 24), '#');  // 1: upper right bar
+        EXPECT_EQ(c.at(last - 20 + 4, T + 22), 'g');  // 1: no top bar
+        EXPECT_EQ(c.at(12 + 5, T + 27), 'g');         // sign place: no minus
     }
 }
 
@@ -230,7 +230,7 @@ TEST(DisplayDraw, LabelPictureIsStretchedOverTheInsideUnderTheDigitRow) {
     EXPECT_EQ(c.at(93, T + 2), '.');
     EXPECT_EQ(c.at(7, T + 1), '.');
     EXPECT_EQ(c.at(7, T + 40), '.');
-    EXPECT_EQ(c.at(5, T + 20), '#');   // outer frame kept
+    EXPECT_EQ(c.at(5, T + 20), '#');  // outer frame kept
     EXPECT_EQ(c.at(95, T + 20), 'x');
     // The sunken frame and the digits lie over the picture; between them it shows through.
     EXPECT_EQ(c.at(10, T + 20), 'x');

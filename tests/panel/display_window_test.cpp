@@ -61,14 +61,14 @@ TEST_F(DisplayWindowTest, SetRepaintsOnlyTheDigitsAtOnce) {
     // The cells, from the first at x 12 to the last ending at x 72, rows 22..36.
     EXPECT_EQ(at(12, 22), 'b');
     EXPECT_EQ(at(72, 36), 'b');
-    EXPECT_EQ(at(12 + 4, 29), '#');        // sign place: minus
-    EXPECT_EQ(at(42 + 6, 26), '#');        // 1
-    EXPECT_EQ(at(52 + 8, 34), '#');        // the point on the 2
-    EXPECT_EQ(at(62 + 4, 24), '#');        // 5: top bar
+    EXPECT_EQ(at(12 + 4, 29), '#');  // sign place: minus
+    EXPECT_EQ(at(42 + 6, 26), '#');  // 1
+    EXPECT_EQ(at(52 + 8, 34), '#');  // the point on the 2
+    EXPECT_EQ(at(62 + 4, 24), '#');  // 5: top bar
     // Neither frame nor the label place is touched.
-    EXPECT_EQ(at(5, 10), '.');             // outer frame
-    EXPECT_EQ(at(10, 25), '.');            // sunken frame
-    EXPECT_EQ(at(40, 10), '.');            // label place
+    EXPECT_EQ(at(5, 10), '.');   // outer frame
+    EXPECT_EQ(at(10, 25), '.');  // sunken frame
+    EXPECT_EQ(at(40, 10), '.');  // label place
     EXPECT_EQ(at(73, 25), '.');
     EXPECT_EQ(at(40, 37), '.');
 

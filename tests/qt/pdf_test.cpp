@@ -40,7 +40,7 @@ TEST(PdfFromTheCommandLine, IsOnePageThatRendersAsThePng) {
     ASSERT_EQ(Shell(quiet + program + actions + " -o '" + (dir / "canvas.png").string() + "'"), 0);
     const std::string err = (dir / "err.txt").string();
     ASSERT_EQ(Shell(quiet + program + actions + " -o '" + (dir / "canvas.pdf").string() + "' 2>'" +
-                  err + "'"),
+                    err + "'"),
               0);
     EXPECT_EQ(fs::file_size(err), 0u) << "the run said something on standard error";
 
@@ -48,7 +48,7 @@ TEST(PdfFromTheCommandLine, IsOnePageThatRendersAsThePng) {
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       600 x 600 pts"), std::string::npos) << info;
     ASSERT_EQ(Shell("pdftoppm -r 96 -singlefile -png '" + (dir / "canvas.pdf").string() + "' '" +
-                  (dir / "page").string() + "'"),
+                    (dir / "page").string() + "'"),
               0);
 
     poltrax::Result<BitmapObject> wanted = ReadPng((dir / "canvas.png").string());

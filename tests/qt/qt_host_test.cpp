@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -19,10 +20,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QLabel>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -34,11 +34,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/host.h"
 #include "platform/host/qt/cursor_picture.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/owl/owl.h"
 #include "platform/user/beside_client.h"
+#include "platform/user/host.h"
 
 namespace {
 
@@ -82,12 +82,9 @@ TEST(CursorPlanes, InvertingPartsAreBlackWithAWhiteEdgeOthersKeepTheirColour) {
         "......",
     });
     const std::vector<std::string> want = {
-        "WWW...",
-        "WBW...",
-        "WWW...",
+        "WWW...", "WBW...", "WWW...",
         "...BWW",  // black and white stay; no edge is drawn over them
-        "...WBB",
-        "...WWW",
+        "...WBB", "...WWW",
     };
     const auto have = PlaneMap(MakeMonoCursorPlanes(cursor), 6, 6);
     EXPECT_EQ(have, want) << "have\n" << Joined(have) << "want\n" << Joined(want);
@@ -109,10 +106,11 @@ TEST(CursorPlanes, InvertingPixelsAtTheCornersStayInsideTheCursor) {
 // ---------------------------------------------------------------------------------------------
 // A window of the program on the offscreen desktop
 
-const MenuResource kMenu{"TestMenu",
-                         {{"&Plik", {{"&Wczytaj", 302, "Ctrl+O"}, {"", 0},
-                                     {"&Koniec pracy", 300, "Ctrl+Q; Ctrl+Shift+Q"}}},
-                          {"P&ole", {{"Linie &ekwipotencjalne", 200}}}}};
+const MenuResource kMenu{
+    "TestMenu",
+    {{"&Plik",
+      {{"&Wczytaj", 302, "Ctrl+O"}, {"", 0}, {"&Koniec pracy", 300, "Ctrl+Q; Ctrl+Shift+Q"}}},
+     {"P&ole", {{"Linie &ekwipotencjalne", 200}}}}};
 const CursorResource kCursor{100, 10, 9, {"^^^", "^#o"}};
 const ModuleResources kResources{{&kCursor}, {}, {&kMenu}};
 
@@ -254,7 +252,8 @@ TEST_F(QtHostWindow, MenuBarFollowsTheTemplateAndItsItemsSendTheirCommands) {
 
     // Shortcuts are bound to the items, their texts as given.
     ASSERT_NE(MenuItem("&Plik", "&Wczytaj"), nullptr);
-    EXPECT_EQ(MenuItem("&Plik", "&Wczytaj")->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+O")});
+    EXPECT_EQ(MenuItem("&Plik", "&Wczytaj")->shortcuts(),
+              QList<QKeySequence>{QKeySequence("Ctrl+O")});
     EXPECT_EQ(MenuItem("&Plik", "&Koniec pracy")->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+Q"), QKeySequence("Ctrl+Shift+Q")}));
 
@@ -281,8 +280,10 @@ TEST_F(QtHostWindow, MouseOverTheClientAreaArrivesInClientCoordinates) {
         UINT message;
         int x, y;
     };
-    const std::vector<Want> wants = {{WM_LBUTTONDOWN, 250, 130}, {WM_LBUTTONUP, 251, 131},
-                                     {WM_RBUTTONDOWN, 7, 9},     {WM_MOUSEMOVE, 300, 40},
+    const std::vector<Want> wants = {{WM_LBUTTONDOWN, 250, 130},
+                                     {WM_LBUTTONUP, 251, 131},
+                                     {WM_RBUTTONDOWN, 7, 9},
+                                     {WM_MOUSEMOVE, 300, 40},
                                      {WM_RBUTTONUP, 301, 41}};
     std::vector<const Seen*> mouse;
     for (const Seen& s : window->seen)
@@ -327,8 +328,8 @@ TEST_F(QtHostWindow, CloseBoxAsksTheProgramAndLeavesTheWindowOpen) {
 TEST_F(QtHostWindow, AReleaseOutsideTheClientAreaDoesNotReachTheProgram) {
     // The pointer is not captured: Qt hands this widget the release of its press wherever the
     // pointer is, but the program hears only releases over its client area.
-    const QPoint outside[] = {{-3, 40}, {40, -3}, {client->width() + 5, 40},
-                              {40, client->height()}};
+    const QPoint outside[] = {
+        {-3, 40}, {40, -3}, {client->width() + 5, 40}, {40, client->height()}};
     for (const QPoint at : outside) {
         Mouse(QEvent::MouseButtonPress, Qt::RightButton, {60, 40});
         Mouse(QEvent::MouseButtonRelease, Qt::RightButton, at);
@@ -373,11 +374,7 @@ TEST_F(QtHostWindow, DrawingThroughGetDCReachesTheWidgetAtRelease) {
         have.push_back(row);
     }
     const std::vector<std::string> want = {
-        "......",
-        ".....B",
-        ".RRR..",
-        ".RRR..",
-        "......",
+        "......", ".....B", ".RRR..", ".RRR..", "......",
     };
     EXPECT_EQ(have, want) << "have\n" << Joined(have) << "want\n" << Joined(want);
 }
@@ -415,9 +412,7 @@ protected:
         Pump();
         window->seen.clear();
     }
-    std::size_t Notifications() const {
-        return window->All(ResponseKey::Child(101)).size();
-    }
+    std::size_t Notifications() const { return window->All(ResponseKey::Child(101)).size(); }
     void Release() { Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5}, widget); }
 
     TScrollBar* bar = nullptr;
@@ -671,9 +666,9 @@ TEST_F(QtHostWindow, SaveDialogProposesItsNameAddsTheExtensionAndAsksBeforeRepla
     QDir::setCurrent(folder.path());
 
     struct Case {
-        QString typed;      // empty: accept the proposed name
-        bool replace;       // the answer to the question, when one comes
-        std::string want;   // the chosen name, empty for none
+        QString typed;     // empty: accept the proposed name
+        bool replace;      // the answer to the question, when one comes
+        std::string want;  // the chosen name, empty for none
         bool asked;
     };
     const Case cases[] = {
@@ -741,7 +736,8 @@ TEST_F(QtHostWindow, SaveDialogProposesItsNameAddsTheExtensionAndAsksBeforeRepla
             EXPECT_FALSE(chosen);
         } else {
             ASSERT_TRUE(chosen);
-            EXPECT_EQ(std::string(path), folder.filePath(QString::fromStdString(c.want)).toStdString());
+            EXPECT_EQ(std::string(path),
+                      folder.filePath(QString::fromStdString(c.want)).toStdString());
         }
     }
     QDir::setCurrent(previous);
@@ -788,8 +784,7 @@ TEST_F(QtHostWindow, SaveDialogGivesABareNameTheChosenTypesExtension) {
         request.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
         request.lpstrDefExt = "png";
         ASSERT_TRUE(GetSaveFileName(&request));
-        EXPECT_EQ(std::string(path),
-                  folder.filePath(QString::fromStdString(c.want)).toStdString());
+        EXPECT_EQ(std::string(path), folder.filePath(QString::fromStdString(c.want)).toStdString());
         EXPECT_EQ(static_cast<int>(request.nFilterIndex), c.type + 1);
     }
     QDir::setCurrent(previous);
@@ -799,16 +794,15 @@ TEST_F(QtHostWindow, ClipboardGetsThePictureAsAnImage) {
     BitmapObject picture;
     picture.width = 3;
     picture.height = 2;
-    picture.bits = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 0, 255), RGB(1, 2, 3),
-                    RGB(255, 255, 255), RGB(0, 0, 0)};
+    picture.bits = {RGB(255, 0, 0), RGB(0, 128, 0),     RGB(0, 0, 255),
+                    RGB(1, 2, 3),   RGB(255, 255, 255), RGB(0, 0, 0)};
     ASSERT_TRUE(CurrentHost().set_clipboard_image(picture));
     const QImage got = QGuiApplication::clipboard()->image();
     ASSERT_EQ(got.size(), QSize(3, 2));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             const COLORREF want = picture.row(y)[x];
-            EXPECT_EQ(got.pixel(x, y),
-                      qRgb(GetRValue(want), GetGValue(want), GetBValue(want)))
+            EXPECT_EQ(got.pixel(x, y), qRgb(GetRValue(want), GetGValue(want), GetBValue(want)))
                 << x << "," << y;
         }
 }
@@ -909,7 +903,8 @@ TEST_F(QtHostWindow, TheStatusLineGrowsTheWindowAndShowsItsPartsAndBar) {
             if (label->isVisible()) texts << label->text();
         return texts;
     };
-    EXPECT_EQ(shown_texts(), QStringList{"x=1.50 y=-2.00 (475, 500 px)  |  do odniesienia: 2.000 (100.0 px)"});
+    EXPECT_EQ(shown_texts(),
+              QStringList{"x=1.50 y=-2.00 (475, 500 px)  |  do odniesienia: 2.000 (100.0 px)"});
 
     line.bar = true;
     line.bar_label = "mapa:";
@@ -1057,8 +1052,10 @@ TEST_F(QtHostZoom, ClicksAndDragsReachTheClientPointsTheyCover) {
             UINT message;
             int x, y;
         };
-        const std::vector<Want> wants = {{WM_LBUTTONDOWN, 250, 130}, {WM_MOUSEMOVE, 260, 131},
-                                         {WM_MOUSEMOVE, 300, 40}, {WM_LBUTTONUP, 301, 41}};
+        const std::vector<Want> wants = {{WM_LBUTTONDOWN, 250, 130},
+                                         {WM_MOUSEMOVE, 260, 131},
+                                         {WM_MOUSEMOVE, 300, 40},
+                                         {WM_LBUTTONUP, 301, 41}};
         const auto mouse = MouseSeen();
         ASSERT_EQ(mouse.size(), wants.size());
         for (std::size_t i = 0; i < wants.size(); ++i) {

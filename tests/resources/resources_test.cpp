@@ -21,8 +21,8 @@ TEST(Cursors, SixWellFormedPicturesWithTheirHotSpots) {
         int hot_x, hot_y;
     };
     ASSERT_EQ(ProgramInstance()->cursors.size(), 6u);
-    for (const Case& want : {Case{100, 10, 9}, Case{101, 0, 0}, Case{102, 0, 0},
-                             Case{103, 15, 15}, Case{104, 0, 0}, Case{105, 18, 15}}) {
+    for (const Case& want : {Case{100, 10, 9}, Case{101, 0, 0}, Case{102, 0, 0}, Case{103, 15, 15},
+                             Case{104, 0, 0}, Case{105, 18, 15}}) {
         SCOPED_TRACE("cursor " + std::to_string(want.id));
         const CursorResource* c = FindCursor(want.id);
         ASSERT_NE(c, nullptr);
@@ -82,8 +82,8 @@ TEST(Icon, SixteenColoursOneDigitAPixelOnATransparentGround) {
         EXPECT_EQ(icon->rows[31][x], '.');
         EXPECT_NE(icon->rows[16][x], '.');
     }
-    for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128),
-                            RGB(192, 192, 192)})
+    for (COLORREF colour :
+         {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128), RGB(192, 192, 192)})
         EXPECT_TRUE(used.count(colour)) << std::hex << colour;
 }
 

@@ -32,27 +32,30 @@ inline float Potential(const std::vector<Charge>& charges, int px, int py) {
         if (ox == 0.0f && oy == 0.0f)
             v = static_cast<float>(c.q * 0.71);
         else
-            v = static_cast<float>(c.q / std::sqrt(static_cast<double>(ox) * ox +
-                                                   static_cast<double>(oy) * oy));
+            v = static_cast<float>(
+                c.q / std::sqrt(static_cast<double>(ox) * ox + static_cast<double>(oy) * oy));
         total = static_cast<float>(static_cast<double>(v) + total);
     }
     return total;
 }
 
 // One pass from (x, y) with the sign s, drawing each step with the context's pen.
-inline void FieldLinePass(HDC dc, const std::vector<Charge>& charges, float x, float y,
-                          float s) {
+inline void FieldLinePass(HDC dc, const std::vector<Charge>& charges, float x, float y, float s) {
     const float h = 0.5f;
     float count = 0.0f;
     for (;;) {
-        const float v1 = Potential(charges, Pixel(static_cast<float>(x - static_cast<double>(h))), Pixel(y));
-        const float v2 = Potential(charges, Pixel(static_cast<float>(x + static_cast<double>(h))), Pixel(y));
+        const float v1 =
+            Potential(charges, Pixel(static_cast<float>(x - static_cast<double>(h))), Pixel(y));
+        const float v2 =
+            Potential(charges, Pixel(static_cast<float>(x + static_cast<double>(h))), Pixel(y));
         const float ex = static_cast<float>((static_cast<double>(v1) - v2) / (2.0 * h));
-        const float v3 = Potential(charges, Pixel(x), Pixel(static_cast<float>(y - static_cast<double>(h))));
-        const float v4 = Potential(charges, Pixel(x), Pixel(static_cast<float>(y + static_cast<double>(h))));
+        const float v3 =
+            Potential(charges, Pixel(x), Pixel(static_cast<float>(y - static_cast<double>(h))));
+        const float v4 =
+            Potential(charges, Pixel(x), Pixel(static_cast<float>(y + static_cast<double>(h))));
         const float ey = static_cast<float>((static_cast<double>(v3) - v4) / (2.0 * h));
-        const float e = static_cast<float>(std::sqrt(static_cast<double>(ex) * ex +
-                                                     static_cast<double>(ey) * ey));
+        const float e = static_cast<float>(
+            std::sqrt(static_cast<double>(ex) * ex + static_cast<double>(ey) * ey));
         bool stop = false;
         if (e == 0.0f) {
             count = 3000.0f;
@@ -117,8 +120,8 @@ inline CircleStart StartOnCircle(int x, int y, std::int32_t j, std::int32_t n) {
 
 // The automatic picture for charges of 1 to 5 elementary charges; the progress shown after each
 // line, then the final 0, go to *progress.
-inline void AutoFieldLines(HDC dc, const std::vector<Charge>& charges, int scroll_x,
-                           int scroll_y, std::vector<int>* progress) {
+inline void AutoFieldLines(HDC dc, const std::vector<Charge>& charges, int scroll_x, int scroll_y,
+                           std::vector<int>* progress) {
     std::int32_t total = 0;
     for (const Charge& c : charges) total += 9 * std::abs(c.q);
     std::int32_t done = 0;
@@ -196,8 +199,8 @@ inline void Map(HDC dc, const std::vector<Charge>& charges, std::vector<int>* pr
 inline void ClearedCanvas(HDC dc) {
     for (int y = 0; y < 800; ++y)
         for (int x = 0; x < 800; ++x)
-            SetPixel(dc, x, y, x == 0 || y == 0 || x == 799 || y == 799 ? RGB(0, 0, 0)
-                                                                         : RGB(255, 255, 255));
+            SetPixel(dc, x, y,
+                     x == 0 || y == 0 || x == 799 || y == 799 ? RGB(0, 0, 0) : RGB(255, 255, 255));
     GridOver(dc);
 }
 

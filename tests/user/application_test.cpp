@@ -83,7 +83,8 @@ TEST_F(ApplicationTest, NoKeepsEverythingYesEndsRunWithStatusZero) {
     EXPECT_EQ(host.message_boxes()[0].style, MB_YESNO | MB_ICONQUESTION);
     // The handler that closed the window ran to its end before the object went.
     std::vector<std::string> tail(log.end() - 3, log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"quit handler end", "after command 300", "destroyed"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"quit handler end", "after command 300", "destroyed"}));
     EXPECT_EQ(std::count(log.begin(), log.end(), "can-close?"), 3);
     EXPECT_NE(std::find(log.begin(), log.end(), "down 1,1"), log.end());
 }

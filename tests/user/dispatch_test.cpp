@@ -9,8 +9,8 @@ TEST_F(WindowTest, MessagesAreHandledInOrderOfPosting) {
     host.post_command(7);
     host.mouse(WM_LBUTTONDOWN, -3, -20);  // coordinates are signed words
     EXPECT_EQ(host.pump(), 3);
-    EXPECT_EQ(log, (std::vector<std::string>{"down 3,2", "command 7", "after command 7",
-                                             "down -3,-20"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"down 3,2", "command 7", "after command 7", "down -3,-20"}));
 }
 
 TEST_F(WindowTest, CommandsGoThroughTheWindowsOwnHandlingThenTheDefault) {

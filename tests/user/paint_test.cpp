@@ -23,12 +23,7 @@ TEST_F(WindowTest, PaintWaitsForTheQueueAndAnswersSeveralInvalidationsOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"down 0,0", "paint"}));
     EXPECT_EQ(window->paints, 1);
     // The union, and nothing else, received the paint.
-    EXPECT_MAP(Map(),
-               "oooooooo",
-               "o##ooooo",
-               "o#####oo",
-               "oo####oo",
-               "oooooooo");
+    EXPECT_MAP(Map(), "oooooooo", "o##ooooo", "o#####oo", "oo####oo", "oooooooo");
     EXPECT_EQ(window->last_paint.left, 1);
     EXPECT_EQ(window->last_paint.top, 1);
     EXPECT_EQ(window->last_paint.right, 6);

@@ -42,11 +42,10 @@ TEST_F(ScrollBarTest, ActionsMoveByTheirStepsAndClamp) {
         int want;
     };
     const Case cases[] = {
-        {SB_LINEDOWN, 0, 80},      {SB_LINEDOWN, 0, 120},  // clamped at the high end
-        {SB_PAGEUP, 0, 70},        {SB_LINEUP, 0, 20},
-        {SB_LINEUP, 0, 0},         {SB_THUMBPOSITION, 95, 95},
-        {SB_THUMBTRACK, 500, 120}, {SB_TOP, 0, 0},
-        {SB_BOTTOM, 0, 120},       {SB_PAGEDOWN, 0, 120},
+        {SB_LINEDOWN, 0, 80},       {SB_LINEDOWN, 0, 120},  // clamped at the high end
+        {SB_PAGEUP, 0, 70},         {SB_LINEUP, 0, 20},        {SB_LINEUP, 0, 0},
+        {SB_THUMBPOSITION, 95, 95}, {SB_THUMBTRACK, 500, 120}, {SB_TOP, 0, 0},
+        {SB_BOTTOM, 0, 120},        {SB_PAGEDOWN, 0, 120},
     };
     for (const Case& c : cases) {
         host.scroll(true, c.code, c.thumb);

@@ -143,8 +143,8 @@ inline std::string Join(const std::vector<std::string>& rows) {
     return s;
 }
 
-#define EXPECT_MAP(have, ...)                                                         \
-    do {                                                                             \
-        std::vector<std::string> want_ = {__VA_ARGS__};                              \
+#define EXPECT_MAP(have, ...)                                                          \
+    do {                                                                               \
+        std::vector<std::string> want_ = {__VA_ARGS__};                                \
         EXPECT_EQ(have, want_) << "have:\n" << Join(have) << "want:\n" << Join(want_); \
     } while (0)

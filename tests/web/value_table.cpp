@@ -46,8 +46,8 @@ struct Layout {
 std::vector<Layout> Layouts() {
     std::vector<Layout> layouts;
     layouts.push_back({"dipole", {{300, 400, 1}, {500, 400, -1}}});
-    layouts.push_back({"five", {{150, 200, 3}, {620, 180, -2}, {400, 400, 5}, {250, 650, -5},
-                                {700, 700, 1}}});
+    layouts.push_back(
+        {"five", {{150, 200, 3}, {620, 180, -2}, {400, 400, 5}, {250, 650, -5}, {700, 700, 1}}});
     // Fifty charges spread over the canvas by a fixed linear congruential sequence.
     Layout many{"fifty", {}};
     std::uint32_t seed = 12345;
@@ -74,17 +74,18 @@ void Table(const Layout& layout) {
     for (int y = -40; y <= 840; y += 11)
         for (int x = -40; x <= 840; x += 11) potentials.add(Bits(GlobalPotential(q, n, x, y)));
     std::printf("  potentials %016llx V(400,400)=%08x V(0,0)=%08x\n",
-                static_cast<unsigned long long>(potentials.h), Bits(GlobalPotential(q, n, 400, 400)),
-                Bits(GlobalPotential(q, n, 0, 0)));
+                static_cast<unsigned long long>(potentials.h),
+                Bits(GlobalPotential(q, n, 400, 400)), Bits(GlobalPotential(q, n, 0, 0)));
 
     for (const auto& [x0, y0] : {std::pair{400, 300}, std::pair{120, 640}, std::pair{333, 401}}) {
         Hash pixels;
         int count = 0;
-        const std::int32_t result = WalkEquipotentialOf(q, n, x0, y0, [&](std::int32_t x, std::int32_t y) {
-            pixels.add_signed(x);
-            pixels.add_signed(y);
-            ++count;
-        });
+        const std::int32_t result =
+            WalkEquipotentialOf(q, n, x0, y0, [&](std::int32_t x, std::int32_t y) {
+                pixels.add_signed(x);
+                pixels.add_signed(y);
+                ++count;
+            });
         std::printf("  walk (%d,%d) -> %d, %d pixels %016llx\n", x0, y0, result, count,
                     static_cast<unsigned long long>(pixels.h));
     }
@@ -111,8 +112,8 @@ void Table(const Layout& layout) {
                       });
     std::printf("  lines %zu starts, %d drawn %016llx\n", starts.size(), drawn,
                 static_cast<unsigned long long>(segments.h));
-    const FieldLine one = TraceFieldLineOf(q, n, 410.0f, 420.0f,
-                                           [](const FieldLinePath&, const FieldLinePath&) {});
+    const FieldLine one =
+        TraceFieldLineOf(q, n, 410.0f, 420.0f, [](const FieldLinePath&, const FieldLinePath&) {});
     std::printf("  line (410,420) forward %08x,%08x/%d backward %08x,%08x/%d\n",
                 Bits(one.forward.x), Bits(one.forward.y), one.forward.steps, Bits(one.backward.x),
                 Bits(one.backward.y), one.backward.steps);
@@ -129,14 +130,14 @@ void Table(const Layout& layout) {
     std::printf("  map hi=%08x lo=%08x %d columns %016llx\n", Bits(scale.hi), Bits(scale.lo),
                 columns, static_cast<unsigned long long>(levels.h));
 
-    for (const auto& [x, y] : {std::pair{400, 400}, std::pair{301, 400}, std::pair{10, 790},
-                               std::pair{655, 123}}) {
+    for (const auto& [x, y] :
+         {std::pair{400, 400}, std::pair{301, 400}, std::pair{10, 790}, std::pair{655, 123}}) {
         const ProbeReading r = ProbeFieldOf(q, n, x, y);
         std::printf("  probe (%d,%d) V=%08x E=%08x Ex=%08x Ey=%08x\n", x, y, Bits(r.V), Bits(r.E),
                     Bits(r.Ex), Bits(r.Ey));
         const ArrowFigure a = TestChargeArrowOf(q, n, x, y, x - 50, y - 150);
-        std::printf("  arrow (%d,%d) tip=%d,%d corners=%d,%d %d,%d\n", x, y, a.tip_x, a.tip_y,
-                    a.x1, a.y1, a.x2, a.y2);
+        std::printf("  arrow (%d,%d) tip=%d,%d corners=%d,%d %d,%d\n", x, y, a.tip_x, a.tip_y, a.x1,
+                    a.y1, a.x2, a.y2);
     }
 }
 

@@ -132,9 +132,10 @@ std::vector<std::uint8_t> encode_gif(const GifFile& file) {
     std::vector<std::uint8_t> out;
     out.reserve(1024);
     for (char c : {'G', 'I', 'F'}) out.push_back(static_cast<std::uint8_t>(c));
-    for (int i = 0; i < 3; ++i) out.push_back(i < static_cast<int>(file.version.size())
-                                                  ? static_cast<std::uint8_t>(file.version[i])
-                                                  : '?');
+    for (int i = 0; i < 3; ++i)
+        out.push_back(i < static_cast<int>(file.version.size())
+                          ? static_cast<std::uint8_t>(file.version[i])
+                          : '?');
     const GifImage* first = file.images.empty() ? nullptr : &file.images[0];
     put_word(out, file.screen_width != 0 ? file.screen_width : (first ? first->width : 0));
     put_word(out, file.screen_height != 0 ? file.screen_height : (first ? first->height : 0));
@@ -156,12 +157,13 @@ std::vector<std::uint8_t> encode_gif(const GifFile& file) {
         put_word(out, image.height);
         std::uint8_t image_flags = 0;
         if (!image.local_table.empty())
-            image_flags = static_cast<std::uint8_t>(0x80 | (table_bits(image.local_table.size()) - 1));
+            image_flags =
+                static_cast<std::uint8_t>(0x80 | (table_bits(image.local_table.size()) - 1));
         if (image.interlaced) image_flags |= 0x40;
         out.push_back(image_flags);
         if (!image.local_table.empty()) put_table(out, image.local_table);
         int bits = table_bits(!image.local_table.empty() ? image.local_table.size()
-                                                          : file.global_table.size());
+                                                         : file.global_table.size());
         int min_code_size = image.min_code_size != 0 ? image.min_code_size : (bits < 2 ? 2 : bits);
         const auto data = lzw_encode(image.interlaced ? interlace_rows(image) : image.pixels,
                                      min_code_size, file.lzw);

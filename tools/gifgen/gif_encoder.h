@@ -28,13 +28,13 @@ struct GifImage {
     std::vector<std::uint8_t> pixels;  // width x height values, top row first
     std::vector<Color> local_table;    // empty: the image has no local table
     bool interlaced = false;
-    int min_code_size = 0;             // 0: from the table's bit size, at least 2
+    int min_code_size = 0;  // 0: from the table's bit size, at least 2
 };
 
 struct GifFile {
     std::string version = "89a";
     std::uint16_t screen_width = 0, screen_height = 0;  // 0: those of the first image
-    std::vector<Color> global_table;   // empty: the file has no global table
+    std::vector<Color> global_table;                    // empty: the file has no global table
     std::vector<std::vector<std::uint8_t>> extensions;  // whole blocks, written before the images
     std::vector<GifImage> images;
     LzwOptions lzw;

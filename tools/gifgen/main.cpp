@@ -31,8 +31,12 @@ std::vector<std::vector<std::uint8_t>> seeds() {
                 image.pixels.push_back(static_cast<std::uint8_t>((i * 5 + i / 3) % colors));
             std::vector<gifgen::Color> table;
             for (int i = 0; i < colors; ++i)
-                table.push_back({static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i)});
-            if (interlaced) image.local_table = table; else file.global_table = table;
+                table.push_back(
+                    {static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i)});
+            if (interlaced)
+                image.local_table = table;
+            else
+                file.global_table = table;
             image.interlaced = interlaced;
             if (interlaced) file.extensions.push_back(gifgen::comment_extension("seed"));
             if (colors == 16) file.extensions.push_back(gifgen::graphic_control_extension(5, 1));
@@ -50,11 +54,13 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--seeds") == 0) {
         const auto all = seeds();
         for (std::size_t i = 0; i < all.size(); ++i)
-            if (!write_file(std::string(argv[2]) + "/seed" + std::to_string(i) + ".gif", all[i])) return 1;
+            if (!write_file(std::string(argv[2]) + "/seed" + std::to_string(i) + ".gif", all[i]))
+                return 1;
         return 0;
     }
     const std::string folder = argc > 1 ? argv[1] : ".";
     for (int k = 0; k < gifgen::kPictureCount; ++k)
-        if (!write_file(folder + "/" + gifgen::picture_file_name(k), gifgen::make_picture(k))) return 1;
+        if (!write_file(folder + "/" + gifgen::picture_file_name(k), gifgen::make_picture(k)))
+            return 1;
     return 0;
 }

@@ -14,15 +14,28 @@ namespace {
 
 // The sixteen colours of the panel pictures.
 enum Ink : std::uint8_t {
-    kBlack, kMaroon, kGreen, kOlive, kNavy, kPurple, kTeal, kLightGrey,
-    kGrey, kRed, kLime, kYellow, kBlue, kMagenta, kCyan, kWhite,
+    kBlack,
+    kMaroon,
+    kGreen,
+    kOlive,
+    kNavy,
+    kPurple,
+    kTeal,
+    kLightGrey,
+    kGrey,
+    kRed,
+    kLime,
+    kYellow,
+    kBlue,
+    kMagenta,
+    kCyan,
+    kWhite,
 };
 
 const std::vector<Color> kPanelColors = {
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 struct Point {
@@ -32,7 +45,8 @@ struct Point {
 class Canvas {
 public:
     Canvas(int width, int height, std::uint8_t background)
-        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), background) {}
+        : width_(width), height_(height),
+          pixels_(static_cast<std::size_t>(width * height), background) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -53,7 +67,8 @@ public:
 
     void ring(double cx, double cy, double inner, double outer, std::uint8_t ink) {
         for (int y = static_cast<int>(cy - outer) - 1; y <= static_cast<int>(cy + outer) + 1; ++y)
-            for (int x = static_cast<int>(cx - outer) - 1; x <= static_cast<int>(cx + outer) + 1; ++x) {
+            for (int x = static_cast<int>(cx - outer) - 1; x <= static_cast<int>(cx + outer) + 1;
+                 ++x) {
                 const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
                 const double d2 = dx * dx + dy * dy;
                 if (d2 <= outer * outer && d2 >= inner * inner) set(x, y, ink);
@@ -82,21 +97,26 @@ public:
 
     // Every pixel whose centre lies inside the triangle.
     void triangle(Point a, Point b, Point c, std::uint8_t ink) {
-        const double min_x = std::fmin(a.x, std::fmin(b.x, c.x)), max_x = std::fmax(a.x, std::fmax(b.x, c.x));
-        const double min_y = std::fmin(a.y, std::fmin(b.y, c.y)), max_y = std::fmax(a.y, std::fmax(b.y, c.y));
+        const double min_x = std::fmin(a.x, std::fmin(b.x, c.x)),
+                     max_x = std::fmax(a.x, std::fmax(b.x, c.x));
+        const double min_y = std::fmin(a.y, std::fmin(b.y, c.y)),
+                     max_y = std::fmax(a.y, std::fmax(b.y, c.y));
         auto side = [](Point p, Point q, double x, double y) {
             return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
         };
         for (int y = static_cast<int>(min_y) - 1; y <= static_cast<int>(max_y) + 1; ++y)
             for (int x = static_cast<int>(min_x) - 1; x <= static_cast<int>(max_x) + 1; ++x) {
                 const double px = x + 0.5, py = y + 0.5;
-                const double s1 = side(a, b, px, py), s2 = side(b, c, px, py), s3 = side(c, a, px, py);
-                if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) set(x, y, ink);
+                const double s1 = side(a, b, px, py), s2 = side(b, c, px, py),
+                             s3 = side(c, a, px, py);
+                if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))
+                    set(x, y, ink);
             }
     }
 
     // An arrowhead with its tip at `tip`, pointing along the unit vector (ux, uy).
-    void arrowhead(Point tip, double ux, double uy, double length, double half_width, std::uint8_t ink) {
+    void arrowhead(Point tip, double ux, double uy, double length, double half_width,
+                   std::uint8_t ink) {
         const Point base{tip.x - ux * length, tip.y - uy * length};
         triangle(tip, {base.x - uy * half_width, base.y + ux * half_width},
                  {base.x + uy * half_width, base.y - ux * half_width}, ink);
@@ -138,8 +158,9 @@ void Canvas::text(int x, int y, const char* s, int scale, std::uint8_t ink) {
             if (g.c != *s) continue;
             for (int gy = 0; gy < 7; ++gy)
                 for (int gx = 0; gx < 5; ++gx)
-                    if (g.rows[gy][gx] == '#') rect(x + gx * scale, y + gy * scale,
-                                                    x + (gx + 1) * scale, y + (gy + 1) * scale, ink);
+                    if (g.rows[gy][gx] == '#')
+                        rect(x + gx * scale, y + gy * scale, x + (gx + 1) * scale,
+                             y + (gy + 1) * scale, ink);
         }
         x += 6 * scale;
     }
@@ -174,7 +195,8 @@ Point field(const std::vector<Charge>& charges, double x, double y) {
 
 // A field line from `start`, along the field, in half-pixel steps until it reaches a negative
 // charge or leaves the picture.
-std::vector<Point> trace(const std::vector<Charge>& charges, Point start, int size, double stop_radius) {
+std::vector<Point> trace(const std::vector<Charge>& charges, Point start, int size,
+                         double stop_radius) {
     std::vector<Point> points{start};
     Point p = start;
     for (int step = 0; step < 2000; ++step) {
@@ -197,8 +219,8 @@ std::vector<Point> trace(const std::vector<Charge>& charges, Point start, int si
 // n unit vectors evenly round the circle (n a multiple of 4 up to 16), turned by half a step
 // when `offset` is set; made by repeated rotation, with the rotation's cosine from square roots.
 std::vector<Point> directions(int n, bool offset) {
-    double c = 0, s = 1;                         // a quarter turn
-    for (int k = 4; k < n; k *= 2) {             // halve the angle
+    double c = 0, s = 1;              // a quarter turn
+    for (int k = 4; k < n; k *= 2) {  // halve the angle
         const double c2 = std::sqrt((1 + c) / 2), s2 = std::sqrt((1 - c) / 2);
         c = c2;
         s = s2;
@@ -269,7 +291,9 @@ void field_lines(Canvas& c, const std::vector<Charge>& charges, int per_charge, 
 // of its meaning to its right.
 Canvas label_ground() { return Canvas(86, 38, kLightGrey); }
 
-void horizontal_arrow(Canvas& c, std::uint8_t ink) { c.arrow({70, 26}, {84, 26}, 0.9, 6, 3.5, ink); }
+void horizontal_arrow(Canvas& c, std::uint8_t ink) {
+    c.arrow({70, 26}, {84, 26}, 0.9, 6, 3.5, ink);
+}
 void vertical_arrow(Canvas& c, std::uint8_t ink) { c.arrow({77, 34}, {77, 18}, 0.9, 6, 3.5, ink); }
 
 Canvas label_x() {

@@ -26,7 +26,10 @@ Span inside_span(std::int64_t n, std::int64_t s0, std::int64_t sn, std::int64_t 
         std::int64_t lo = 0, hi = n;
         while (lo < hi) {
             const std::int64_t mid = lo + (hi - lo) / 2;
-            if (source_at(mid) >= target) hi = mid; else lo = mid + 1;
+            if (source_at(mid) >= target)
+                hi = mid;
+            else
+                lo = mid + 1;
         }
         return lo;
     };
@@ -107,8 +110,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
             const RECT cut{std::max(r.left, clip.left), std::max(r.top, clip.top),
                            std::min(r.right, clip.right), std::min(r.bottom, clip.bottom)};
             if (cut.left < cut.right && cut.top < cut.bottom)
-                copy_block(dest, cut, x, y, width, height, *src, source_x, source_y,
-                           source_width, source_height);
+                copy_block(dest, cut, x, y, width, height, *src, source_x, source_y, source_width,
+                           source_height);
         }
     }
     return TRUE;

@@ -69,14 +69,24 @@ constexpr std::uint8_t kUnknown[kBuiltinGlyphHeight] = {0b11111, 0b10001, 0b1000
 std::uint32_t plain_capital(std::uint32_t c) {
     if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
     switch (c) {
-        case 0x104: case 0x105: return 'A';
-        case 0x106: case 0x107: return 'C';
-        case 0x118: case 0x119: return 'E';
-        case 0x141: case 0x142: return 'L';
-        case 0x143: case 0x144: return 'N';
-        case 0xD3: case 0xF3: return 'O';
-        case 0x15A: case 0x15B: return 'S';
-        case 0x179: case 0x17A: case 0x17B: case 0x17C: return 'Z';
+        case 0x104:
+        case 0x105: return 'A';
+        case 0x106:
+        case 0x107: return 'C';
+        case 0x118:
+        case 0x119: return 'E';
+        case 0x141:
+        case 0x142: return 'L';
+        case 0x143:
+        case 0x144: return 'N';
+        case 0xD3:
+        case 0xF3: return 'O';
+        case 0x15A:
+        case 0x15B: return 'S';
+        case 0x179:
+        case 0x17A:
+        case 0x17B:
+        case 0x17C: return 'Z';
         default: return c;
     }
 }

@@ -47,8 +47,8 @@ HBITMAP CreateDIBitmap(HDC reference, const BITMAPINFOHEADER* header, DWORD init
                 std::memcpy(&index, raw + 2 * i, sizeof index);
                 const auto& entries = reference->palette->entries;
                 if (index < entries.size())
-                    table[i] = RGB(entries[index].peRed, entries[index].peGreen,
-                                   entries[index].peBlue);
+                    table[i] =
+                        RGB(entries[index].peRed, entries[index].peGreen, entries[index].peBlue);
             } else {
                 const BYTE* q = raw + 4 * i;  // blue, green, red, reserved
                 table[i] = RGB(q[2], q[1], q[0]);

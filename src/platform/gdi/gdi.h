@@ -19,29 +19,29 @@ struct GdiObject {
     explicit GdiObject(GdiKind k) : kind(k) {}
     virtual ~GdiObject() = default;
     GdiKind kind;
-    bool stock = false;        // stock objects are never deleted
-    int selected_in = 0;       // number of contexts that have it selected; such an object stays
+    bool stock = false;   // stock objects are never deleted
+    int selected_in = 0;  // number of contexts that have it selected; such an object stays
 };
 
 struct PenObject : GdiObject {
     PenObject() : GdiObject(GdiKind::Pen) {}
-    int style = 0;             // PS_SOLID or PS_NULL
+    int style = 0;  // PS_SOLID or PS_NULL
     int width = 1;
-    COLORREF color = 0;        // already reduced to 24 bits
+    COLORREF color = 0;  // already reduced to 24 bits
 };
 
 struct BrushObject : GdiObject {
     BrushObject() : GdiObject(GdiKind::Brush) {}
-    bool hollow = false;       // NULL_BRUSH fills nothing
-    COLORREF color = 0;        // already reduced to 24 bits
+    bool hollow = false;  // NULL_BRUSH fills nothing
+    COLORREF color = 0;   // already reduced to 24 bits
 };
 
-class VectorRecorder;          // the recording device, private to the drawing code
-struct FontFace;               // a rasteriser face at one pixel size, private to the font code
+class VectorRecorder;  // the recording device, private to the drawing code
+struct FontFace;       // a rasteriser face at one pixel size, private to the font code
 
 struct FontObject : GdiObject {
     FontObject() : GdiObject(GdiKind::Font) {}
-    int height = 0;            // as requested: positive is the cell height, negative the em size
+    int height = 0;  // as requested: positive is the cell height, negative the em size
     int width = 0;
     int weight = 0;
     BYTE italic = 0;
@@ -84,23 +84,23 @@ using HRGN = RegionObject*;
 // Device contexts. The whole drawing state is this one plain struct.
 
 struct DeviceContext {
-    BitmapObject* surface = nullptr;   // what the primitives draw into; null draws nothing
-    bool memory = false;               // a memory context: SelectObject of a bitmap sets surface
-    HBITMAP bitmap = nullptr;          // the bitmap selected into a memory context
-    HBITMAP own_bitmap = nullptr;      // the 1 x 1 bitmap a memory context is made with
+    BitmapObject* surface = nullptr;  // what the primitives draw into; null draws nothing
+    bool memory = false;              // a memory context: SelectObject of a bitmap sets surface
+    HBITMAP bitmap = nullptr;         // the bitmap selected into a memory context
+    HBITMAP own_bitmap = nullptr;     // the 1 x 1 bitmap a memory context is made with
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
     HFONT font = nullptr;
     HPALETTE palette = nullptr;
     COLORREF text_color = 0;
     COLORREF bk_color = 0xFFFFFF;
-    int bk_mode = 2;                   // OPAQUE
-    int rop2 = 13;                     // R2_COPYPEN
-    int stretch_mode = 1;              // BLACKONWHITE
+    int bk_mode = 2;       // OPAQUE
+    int rop2 = 13;         // R2_COPYPEN
+    int stretch_mode = 1;  // BLACKONWHITE
     POINT current{};
     // Clip in surface coordinates. Without clip rectangles only the surface's bounds clip.
     bool clipped = false;
-    std::vector<RECT> clip;            // a union of rectangles; empty with clipped set clips all
+    std::vector<RECT> clip;  // a union of rectangles; empty with clipped set clips all
     // The part of the surface the window layer lets this context reach at all (the area being
     // painted); the program's own clip always lies inside it, and removing that clip falls back
     // to it. Not limited for memory contexts and window contexts from GetDC.
@@ -160,7 +160,7 @@ constexpr int NULL_PEN = 8;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEFAULT_PALETTE = 15;
 
-constexpr int ERROR = 0;           // region results
+constexpr int ERROR = 0;  // region results
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;

@@ -341,14 +341,14 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     if (!points) return FALSE;
     COLORREF pen;
     BitmapObject* s = hdc->surface;
-    if (!pen_color(hdc, pen) || !s || s->bits.empty() || hdc->clipped ||
-        hdc->rop2 != R2_COPYPEN) {
+    if (!pen_color(hdc, pen) || !s || s->bits.empty() || hdc->clipped || hdc->rop2 != R2_COPYPEN) {
         for (DWORD i = 0; i < count; ++i) LineTo(hdc, points[i].x, points[i].y);
         return TRUE;
     }
     // A step of at most one pixel each way draws only its start, as LineTo's own short path
     // does; the pixels written are bounded as they go and touched once.
-    const unsigned width = static_cast<unsigned>(s->width), height = static_cast<unsigned>(s->height);
+    const unsigned width = static_cast<unsigned>(s->width),
+                   height = static_cast<unsigned>(s->height);
     COLORREF* bits = s->bits.data();
     int left = s->width, top = s->height, right = 0, bottom = 0;
     POINT from = hdc->current;

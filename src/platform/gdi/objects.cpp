@@ -290,9 +290,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
             if (hdc->recorder) hdc->recorder->restart(bitmap);
             return previous;
         }
-        case GdiKind::Region:
-            SelectClipRgn(hdc, static_cast<HRGN>(object));
-            return nullptr;
+        case GdiKind::Region: SelectClipRgn(hdc, static_cast<HRGN>(object)); return nullptr;
         case GdiKind::Palette: return nullptr;  // palettes go through SelectPalette
     }
     return nullptr;
@@ -300,7 +298,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 
 BOOL DeleteObject(HGDIOBJ object) {
     if (!object || object->stock || object->selected_in > 0) return FALSE;
-    if (object->kind == GdiKind::Pen && pen_shelf.keep(static_cast<PenObject*>(object))) return TRUE;
+    if (object->kind == GdiKind::Pen && pen_shelf.keep(static_cast<PenObject*>(object)))
+        return TRUE;
     if (object->kind == GdiKind::Brush && brush_shelf.keep(static_cast<BrushObject*>(object)))
         return TRUE;
     delete object;

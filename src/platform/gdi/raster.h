@@ -111,8 +111,8 @@ inline void touch(DeviceContext* dc, int left, int top, int right, int bottom) {
 }
 
 // A stroke of one row, columns x0..x1-1, drawn with the pen through the mix.
-void pen_span(DeviceContext* dc, const Clip& clip, std::int64_t x0, std::int64_t x1,
-              std::int64_t y, COLORREF pen);
+void pen_span(DeviceContext* dc, const Clip& clip, std::int64_t x0, std::int64_t x1, std::int64_t y,
+              COLORREF pen);
 // A stroke of one column, rows y0..y1-1.
 void pen_column(DeviceContext* dc, const Clip& clip, std::int64_t x, std::int64_t y0,
                 std::int64_t y1, COLORREF pen);

@@ -14,8 +14,8 @@ using namespace gdi_detail;
 
 namespace gdi_detail {
 
-void pen_span(DeviceContext* dc, const Clip& clip, std::int64_t x0, std::int64_t x1,
-              std::int64_t y, COLORREF pen) {
+void pen_span(DeviceContext* dc, const Clip& clip, std::int64_t x0, std::int64_t x1, std::int64_t y,
+              COLORREF pen) {
     if (y < clip.top || y >= clip.bottom) return;
     x0 = std::max<std::int64_t>(x0, clip.left);
     x1 = std::min<std::int64_t>(x1, clip.right);
@@ -119,8 +119,7 @@ Box normalised_box(int left, int top, int right, int bottom) {
 class EllipseRows {
 public:
     explicit EllipseRows(const Box& b)
-        : box_(b),
-          center_x_((static_cast<double>(b.left) + static_cast<double>(b.right)) / 2.0),
+        : box_(b), center_x_((static_cast<double>(b.left) + static_cast<double>(b.right)) / 2.0),
           center_y_((static_cast<double>(b.top) + static_cast<double>(b.bottom)) / 2.0),
           half_w_(static_cast<double>(b.right - b.left) / 2.0),
           half_h_(static_cast<double>(b.bottom - b.top) / 2.0) {}
@@ -180,7 +179,8 @@ bool begin_figure(HDC hdc, int left, int top, int right, int bottom, Figure& f) 
 // no clip, else as the image of what it changed (returned, to live while the figure is drawn).
 std::optional<RecordAsImage> record_figure(HDC hdc, const Figure& f, bool ellipse) {
     if (!hdc->recorder) return std::nullopt;
-    if (hdc->rop2 != R2_COPYPEN || hdc->clipped) return std::optional<RecordAsImage>(std::in_place, hdc);
+    if (hdc->rop2 != R2_COPYPEN || hdc->clipped)
+        return std::optional<RecordAsImage>(std::in_place, hdc);
     VectorFigure figure;
     figure.ellipse = ellipse;
     figure.box = RECT{static_cast<int>(f.box.left), static_cast<int>(f.box.top),

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -156,8 +156,8 @@ int round_half_up(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 // Opens the face at the size whose rounded ascent and descent make the requested cell.
 std::shared_ptr<FontFace> outline_face(const FaceFile& file, int height) {
     static std::map<std::string, std::shared_ptr<FontFace>> cache;
-    const std::string key = file.path + '\n' + std::to_string(file.index) + '\n' +
-                            std::to_string(height);
+    const std::string key =
+        file.path + '\n' + std::to_string(file.index) + '\n' + std::to_string(height);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
     FT_Library lib = freetype();
@@ -393,8 +393,8 @@ void record_text(HDC hdc, FontFace& face, int x, std::int64_t top, std::int64_t 
                  const unsigned char* end) {
     if (hdc->bk_mode == OPAQUE && width > 0) {
         VectorFigure box;
-        box.box = RECT{x, static_cast<int>(top), static_cast<int>(x + width),
-                       static_cast<int>(bottom)};
+        box.box =
+            RECT{x, static_cast<int>(top), static_cast<int>(x + width), static_cast<int>(bottom)};
         box.filled = true;
         box.fill = hdc->bk_color;
         hdc->recorder->figure(box);
@@ -482,7 +482,8 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
         else
             record_text(hdc, face, x, top, bottom, width, baseline, begin, end);
     }
-    if (hdc->bk_mode == OPAQUE) fill_box(hdc, clip, x, top, std::int64_t{x} + width, bottom, hdc->bk_color);
+    if (hdc->bk_mode == OPAQUE)
+        fill_box(hdc, clip, x, top, std::int64_t{x} + width, bottom, hdc->bk_color);
 
     // Glyph pixels stay inside the cell's rows, so text never marks what lies above or below.
     const std::int64_t row_lo = std::max<std::int64_t>(top, clip.top);
@@ -505,7 +506,8 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
             COLORREF* out = s->row(static_cast<int>(r));
             for (std::int64_t c = c0; c < c1; ++c) {
                 if (!src[c - gx]) continue;
-                if (clip.multi && !clip.in_rects(static_cast<int>(c), static_cast<int>(r))) continue;
+                if (clip.multi && !clip.in_rects(static_cast<int>(c), static_cast<int>(r)))
+                    continue;
                 out[c] = ink;
             }
         }

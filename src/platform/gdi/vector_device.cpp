@@ -45,8 +45,7 @@ void VectorRecorder::restart(const BitmapObject* surface) {
     const std::size_t n = surface_->bits.size();
     group_of_.assign(n, 0);
     color_of_.assign(n, 0);
-    push(image_of(0, 0, surface_->width, surface_->height), true,
-         static_cast<std::size_t>(n));
+    push(image_of(0, 0, surface_->width, surface_->height), true, static_cast<std::size_t>(n));
 }
 
 VectorImage VectorRecorder::image_of(int left, int top, int right, int bottom) const {
@@ -149,8 +148,8 @@ void VectorRecorder::steps(POINT from, const POINT* points, std::size_t count, C
 void VectorRecorder::figure(const VectorFigure& figure) {
     flush();
     const RECT& b = figure.box;
-    const bool covers = surface_ && !figure.ellipse && figure.filled && b.left <= 0 &&
-                        b.top <= 0 && b.right >= surface_->width && b.bottom >= surface_->height;
+    const bool covers = surface_ && !figure.ellipse && figure.filled && b.left <= 0 && b.top <= 0 &&
+                        b.right >= surface_->width && b.bottom >= surface_->height;
     push(figure, covers, 1);
 }
 
@@ -202,8 +201,8 @@ void VectorRecorder::finish_group() {
     const std::int64_t area = std::int64_t{right - left} * (bottom - top);
     if (area >= kImageArea && static_cast<std::int64_t>(group.size()) * 2 >= area) {
         // The surface holds the group as it ends, over whatever was under its gaps.
-        const bool covers = left == 0 && top == 0 && right == surface_->width &&
-                            bottom == surface_->height;
+        const bool covers =
+            left == 0 && top == 0 && right == surface_->width && bottom == surface_->height;
         push(image_of(left, top, right, bottom), covers, static_cast<std::size_t>(area));
         return;
     }
@@ -251,8 +250,7 @@ void VectorRecorder::finish_group() {
                     step = along(order[i + 1]) - along(order[i]);
                     if (step >= 1 && step <= kDotStep) {
                         j = i + 1;
-                        while (j + 1 < order.size() &&
-                               line_of(order[j + 1]) == line_of(order[i]) &&
+                        while (j + 1 < order.size() && line_of(order[j + 1]) == line_of(order[i]) &&
                                along(order[j + 1]) - along(order[j]) == step)
                             ++j;
                     }

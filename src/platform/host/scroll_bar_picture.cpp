@@ -46,19 +46,19 @@ struct BarPainter {
 
 ScrollBarParts ScrollBarLayout(const ScrollBarLook& bar) {
     ScrollBarParts parts;
-    parts.length = bar.horizontal ? bar.place.right - bar.place.left
-                                  : bar.place.bottom - bar.place.top;
-    parts.thickness = bar.horizontal ? bar.place.bottom - bar.place.top
-                                     : bar.place.right - bar.place.left;
+    parts.length =
+        bar.horizontal ? bar.place.right - bar.place.left : bar.place.bottom - bar.place.top;
+    parts.thickness =
+        bar.horizontal ? bar.place.bottom - bar.place.top : bar.place.right - bar.place.left;
     parts.enabled = bar.high > bar.low;
     const int t = parts.thickness;
     const int track = parts.length - 2 * t;
     if (!parts.enabled || track <= 0 || t <= 0) return parts;
     const long range = static_cast<long>(bar.high) - bar.low;
     const long page = std::max(1, bar.page_step);
-    parts.thumb_length = static_cast<int>(
-        std::clamp(static_cast<long>(track) * page / (range + page), static_cast<long>(t),
-                   static_cast<long>(track)));
+    parts.thumb_length =
+        static_cast<int>(std::clamp(static_cast<long>(track) * page / (range + page),
+                                    static_cast<long>(t), static_cast<long>(track)));
     const long offset = std::clamp(static_cast<long>(bar.position) - bar.low, 0L, range);
     parts.thumb_start = t + static_cast<int>((track - parts.thumb_length) * offset / range);
     return parts;

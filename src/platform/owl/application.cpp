@@ -14,11 +14,8 @@ TApplication* GetApplicationObject() { return g_application; }
 
 TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE prev_instance,
                            const char* command_line, int show_state)
-    : Name(name ? name : ""),
-      hInstance(instance),
-      hPrevInstance(prev_instance),
-      lpCmdLine(command_line ? command_line : ""),
-      nCmdShow(show_state) {
+    : Name(name ? name : ""), hInstance(instance), hPrevInstance(prev_instance),
+      lpCmdLine(command_line ? command_line : ""), nCmdShow(show_state) {
     g_application = this;
 }
 

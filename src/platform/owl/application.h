@@ -25,8 +25,8 @@ public:
     int Status = 0;
 
     virtual void InitApplication();
-    virtual void InitInstance();   // makes and shows the main window
-    virtual void InitMainWindow(); // the default makes a plain window
+    virtual void InitInstance();    // makes and shows the main window
+    virtual void InitMainWindow();  // the default makes a plain window
     // Makes and shows the main window and runs the loop until the quit message, whose
     // parameter becomes Status. It also returns when the host says no input can ever come
     // (a headless script that has run out); the main window then still exists.
@@ -34,7 +34,7 @@ public:
     virtual void MessageLoop();
     // Called once each time the queue runs empty, before waiting for input.
     virtual BOOL IdleAction();
-    virtual BOOL CanClose();       // asks the main window
+    virtual BOOL CanClose();  // asks the main window
 
     // Creates the object's window; on failure deletes the object and returns null.
     TWindowsObject* MakeWindow(TWindowsObject* window);

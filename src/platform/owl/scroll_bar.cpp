@@ -64,40 +64,26 @@ int TScrollBar::DeltaPos(int delta) {
 
 void TScrollBar::ScrollAction(int code, int thumb_position) {
     switch (code) {
-    case SB_LINEUP:
-        DeltaPos(-LineMagnitude);
-        break;
-    case SB_LINEDOWN:
-        DeltaPos(LineMagnitude);
-        break;
-    case SB_PAGEUP:
-        DeltaPos(-PageMagnitude);
-        break;
-    case SB_PAGEDOWN:
-        DeltaPos(PageMagnitude);
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        SetPosition(thumb_position);
-        break;
-    case SB_TOP:
-        SetPosition(low_);
-        break;
-    case SB_BOTTOM:
-        SetPosition(high_);
-        break;
-    case SB_ENDSCROLL:
-        if (Parent) {
-            TMessage notification;
-            notification.Receiver = HWindow;
-            notification.Message = is_horizontal_ ? WM_HSCROLL : WM_VSCROLL;
-            notification.WParam = SB_ENDSCROLL;
-            notification.LParam = position_;
-            Parent->DispatchResponse(ResponseKey::Child(static_cast<UINT>(GetId())), notification);
-        }
-        break;
-    default:
-        break;
+        case SB_LINEUP: DeltaPos(-LineMagnitude); break;
+        case SB_LINEDOWN: DeltaPos(LineMagnitude); break;
+        case SB_PAGEUP: DeltaPos(-PageMagnitude); break;
+        case SB_PAGEDOWN: DeltaPos(PageMagnitude); break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: SetPosition(thumb_position); break;
+        case SB_TOP: SetPosition(low_); break;
+        case SB_BOTTOM: SetPosition(high_); break;
+        case SB_ENDSCROLL:
+            if (Parent) {
+                TMessage notification;
+                notification.Receiver = HWindow;
+                notification.Message = is_horizontal_ ? WM_HSCROLL : WM_VSCROLL;
+                notification.WParam = SB_ENDSCROLL;
+                notification.LParam = position_;
+                Parent->DispatchResponse(ResponseKey::Child(static_cast<UINT>(GetId())),
+                                         notification);
+            }
+            break;
+        default: break;
     }
 }
 

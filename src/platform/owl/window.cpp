@@ -57,7 +57,9 @@ LRESULT DispatchToObject(TWindowsObject* object, const MSG& msg) {
     return message.Result;
 }
 
-TWindowsObject* WindowObjectOf(HWND hwnd) { return static_cast<TWindowsObject*>(GetWindowData(hwnd)); }
+TWindowsObject* WindowObjectOf(HWND hwnd) {
+    return static_cast<TWindowsObject*>(GetWindowData(hwnd));
+}
 
 // ---------------------------------------------------------------------------------------------
 // TWindowsObject
@@ -154,22 +156,16 @@ void TWindowsObject::Show(int show_state) {
 bool TWindowsObject::DispatchResponse(ResponseKey key, RTMessage msg) {
     if (key.kind != ResponseKey::Kind::Message) return false;  // no entry: nothing happens
     switch (key.value) {
-    case WM_COMMAND:
-        WMCommand(msg);
-        return true;
-    case WM_CLOSE:
-        // The close box and the system menu ask the same question as the program's own command.
-        CloseWindow();
-        return true;
-    case WM_QUERYENDSESSION:
-        msg.Result = AgreesToClose(this) ? TRUE : FALSE;
-        return true;
-    case WM_ENDSESSION:
-        if (msg.WParam && IsMainWindowOf(this)) ShutDownWindow();
-        return true;
-    default:
-        DefWndProc(msg);
-        return true;
+        case WM_COMMAND: WMCommand(msg); return true;
+        case WM_CLOSE:
+            // The close box and the system menu ask the same question as the program's own command.
+            CloseWindow();
+            return true;
+        case WM_QUERYENDSESSION: msg.Result = AgreesToClose(this) ? TRUE : FALSE; return true;
+        case WM_ENDSESSION:
+            if (msg.WParam && IsMainWindowOf(this)) ShutDownWindow();
+            return true;
+        default: DefWndProc(msg); return true;
     }
 }
 

@@ -48,7 +48,7 @@ public:
     // Destroys the window and deletes this object. While a message is being handled the
     // deletion waits until the handling has returned, so a handler may go on after closing.
     virtual void ShutDownWindow();
-    virtual void Destroy();      // destroys the window, keeps the object
+    virtual void Destroy();  // destroys the window, keeps the object
     virtual void Show(int show_state);
 
     // The response table: the class's own entries first; unknown keys go to the defaults.

@@ -71,26 +71,19 @@ BOOL GetSaveFileName(OPENFILENAME* dialog) { return RunFileDialog(dialog, true);
 
 COLORREF GetSysColor(int index) {
     switch (index) {
-    case COLOR_WINDOW:
-        return RGB(255, 255, 255);
-    case COLOR_BTNFACE:
-        return RGB(192, 192, 192);
-    default:
-        return RGB(192, 192, 192);
+        case COLOR_WINDOW: return RGB(255, 255, 255);
+        case COLOR_BTNFACE: return RGB(192, 192, 192);
+        default: return RGB(192, 192, 192);
     }
 }
 
 int GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXSCREEN:
-        return 1280;
-    case SM_CYSCREEN:
-        return 1024;
-    case SM_CXVSCROLL:
-    case SM_CYHSCROLL:
-    case SM_CXHTHUMB:
-        return CurrentHost().scroll_bar_thickness();
-    default:
-        return 0;
+        case SM_CXSCREEN: return 1280;
+        case SM_CYSCREEN: return 1024;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+        case SM_CXHTHUMB: return CurrentHost().scroll_bar_thickness();
+        default: return 0;
     }
 }

@@ -24,14 +24,14 @@ struct FileDialogRequest {
     bool save = false;
     // Pairs of description and pattern, as the program gives them.
     std::vector<std::pair<std::string, std::string>> filters;
-    int filter_index = 1;         // 1 is the first pair
-    std::string initial_dir;      // empty: the current folder
+    int filter_index = 1;     // 1 is the first pair
+    std::string initial_dir;  // empty: the current folder
     bool file_must_exist = false;
     bool path_must_exist = false;
-    std::string proposed_name;    // the name the dialog offers first; empty offers none
-    std::string default_extension;  // without its dot, added to a name typed without one
+    std::string proposed_name;       // the name the dialog offers first; empty offers none
+    std::string default_extension;   // without its dot, added to a name typed without one
     bool confirm_overwrite = false;  // ask before an existing file is chosen to be replaced
-    std::string chosen_path;      // out: the full path
+    std::string chosen_path;         // out: the full path
 };
 
 class Host {

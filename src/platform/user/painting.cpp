@@ -27,7 +27,8 @@ RECT ClientBounds(const WindowObject* w) { return RECT{0, 0, w->client_width, w-
 
 void Fill(BitmapObject& surface, const RECT& area, COLORREF color) {
     RECT r = Intersect(area, RECT{0, 0, surface.width, surface.height});
-    for (int y = r.top; y < r.bottom; ++y) std::fill(surface.row(y) + r.left, surface.row(y) + r.right, color);
+    for (int y = r.top; y < r.bottom; ++y)
+        std::fill(surface.row(y) + r.left, surface.row(y) + r.right, color);
 }
 
 HDC MakeContext(HWND hwnd, const std::shared_ptr<BitmapObject>& surface) {

@@ -72,7 +72,7 @@ struct ResourceName {
 };
 inline ResourceName MAKEINTRESOURCE(int id) { return ResourceName(id); }
 
-struct CursorObject;   // private to the window layer
+struct CursorObject;  // private to the window layer
 struct IconObject;
 struct MenuObject;
 using HCURSOR = CursorObject*;
@@ -95,7 +95,7 @@ HCURSOR GetCursor();
 // ---------------------------------------------------------------------------------------------
 // Windows and messages
 
-struct WindowObject;   // private to the window layer
+struct WindowObject;  // private to the window layer
 using HWND = WindowObject*;
 
 struct MSG {
@@ -164,8 +164,8 @@ constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
-                                      WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD SBS_HORZ = 0x0000;
 constexpr DWORD SBS_VERT = 0x0001;
 
@@ -191,7 +191,7 @@ using WNDPROC = LRESULT (*)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 struct WNDCLASS {
     UINT style = 0;
-    WNDPROC lpfnWndProc = nullptr;   // null: DefWindowProc
+    WNDPROC lpfnWndProc = nullptr;  // null: DefWindowProc
     HINSTANCE hInstance = nullptr;
     HICON hIcon = nullptr;
     HCURSOR hCursor = nullptr;
@@ -218,9 +218,8 @@ constexpr int CW_USEDEFAULT = -32768;
 // its frame with the caption, the outer rectangle and the menu; its client area is a surface of
 // ours. With WS_CHILD it is a control of the parent, known to the parent by child_id. Null when
 // the class is unknown, a child has no parent, or a main window exists already.
-HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x, int y,
-                  int width, int height, HWND parent, HMENU menu, int child_id,
-                  HINSTANCE instance);
+HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x, int y, int width,
+                  int height, HWND parent, HMENU menu, int child_id, HINSTANCE instance);
 // The default handling of a message: a close request destroys the window, a paint validates,
 // a session end is agreed to.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -323,8 +322,8 @@ struct OPENFILENAME {
     const char* lpstrFilter = nullptr;
     char* lpstrCustomFilter = nullptr;
     DWORD nMaxCustFilter = 0;
-    DWORD nFilterIndex = 0;          // 1 is the first pair
-    char* lpstrFile = nullptr;       // in: proposed name; out: the chosen full path
+    DWORD nFilterIndex = 0;     // 1 is the first pair
+    char* lpstrFile = nullptr;  // in: proposed name; out: the chosen full path
     DWORD nMaxFile = 0;
     char* lpstrFileTitle = nullptr;  // out: the chosen name without its folder
     DWORD nMaxFileTitle = 0;

@@ -2,8 +2,8 @@
 // The window layer's own records behind the handles it gives out. Only the layer's sources and
 // the hosts' accessors include this.
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,12 +38,12 @@ struct WindowObject {
     DWORD style = 0;
     std::string title;
     WNDCLASS window_class{};
-    RECT outer{};            // the main window's frame on the screen; a child's place in its parent
+    RECT outer{};  // the main window's frame on the screen; a child's place in its parent
     int client_width = 1;
     int client_height = 1;
     bool visible = false;
-    bool sized = false;      // a size notification has been posted since the window was made
-    HMENU menu = nullptr;    // the main window's
+    bool sized = false;    // a size notification has been posted since the window was made
+    HMENU menu = nullptr;  // the main window's
 
     // Top-level windows only: the client surface. Contexts share it, so a surface replaced by
     // a resize (or a window destroyed) while a context still draws into it stays alive until
@@ -80,8 +80,7 @@ RECT RegionBounds(const std::vector<RECT>& region);
 COLORREF BackgroundColor(const WNDCLASS& window_class, bool* has_background);
 // A client surface of the given size, filled with the class background (window white for a
 // class without one).
-std::shared_ptr<BitmapObject> NewClientSurface(const WNDCLASS& window_class, int width,
-                                               int height);
+std::shared_ptr<BitmapObject> NewClientSurface(const WNDCLASS& window_class, int width, int height);
 
 // Drops a window's pending messages and paints; called when it is destroyed.
 void ForgetMessagesFor(HWND hwnd);

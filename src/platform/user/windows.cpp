@@ -111,9 +111,8 @@ BOOL GetClassInfo(HINSTANCE, const char* class_name, WNDCLASS* window_class) {
 // ---------------------------------------------------------------------------------------------
 // Windows
 
-HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x, int y,
-                  int width, int height, HWND parent, HMENU menu, int child_id,
-                  HINSTANCE instance) {
+HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x, int y, int width,
+                  int height, HWND parent, HMENU menu, int child_id, HINSTANCE instance) {
     WNDCLASS window_class;
     if (!GetClassInfo(instance, class_name, &window_class)) return nullptr;
     bool child = (style & WS_CHILD) != 0;
@@ -177,9 +176,10 @@ BOOL DestroyWindow(HWND hwnd) {
     if (w->top_level()) host.destroy_main_window();
     ForgetMessagesFor(w);
     auto& windows = Windows();
-    windows.erase(std::remove_if(windows.begin(), windows.end(),
-                                 [w](const std::unique_ptr<WindowObject>& p) { return p.get() == w; }),
-                  windows.end());
+    windows.erase(
+        std::remove_if(windows.begin(), windows.end(),
+                       [w](const std::unique_ptr<WindowObject>& p) { return p.get() == w; }),
+        windows.end());
     return TRUE;
 }
 
@@ -275,19 +275,15 @@ BOOL SetScrollBarState(HWND bar, int low, int high, int position, int line_step,
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(hwnd, &paint);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    default:
-        return 0;
+        case WM_CLOSE: DestroyWindow(hwnd); return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(hwnd, &paint);
+            EndPaint(hwnd, &paint);
+            return 0;
+        }
+        case WM_QUERYENDSESSION: return TRUE;
+        default: return 0;
     }
 }
 

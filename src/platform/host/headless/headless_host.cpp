@@ -54,7 +54,9 @@ void HeadlessHost::post_command(int number) {
 
 void HeadlessHost::scroll_message(bool horizontal, int code, int thumb_position) {
     const ScrollBar* bar = scroll_bar(horizontal);
-    if (!bar) fail(horizontal ? "no horizontal scroll bar to scroll" : "no vertical scroll bar to scroll");
+    if (!bar)
+        fail(horizontal ? "no horizontal scroll bar to scroll"
+                        : "no vertical scroll bar to scroll");
     PostMessage(bar->window, horizontal ? WM_HSCROLL : WM_VSCROLL, static_cast<WPARAM>(code),
                 thumb_position);
 }
@@ -144,7 +146,9 @@ void HeadlessHost::destroy_main_window() { destroyed_ = true; }
 
 RECT HeadlessHost::client_rect() const { return client_; }
 
-void HeadlessHost::present(const BitmapObject&, const RECT& changed) { presents_.push_back(changed); }
+void HeadlessHost::present(const BitmapObject&, const RECT& changed) {
+    presents_.push_back(changed);
+}
 
 void HeadlessHost::set_cursor(HCURSOR cursor) {
     cursor_ = cursor;
@@ -189,7 +193,8 @@ void HeadlessHost::set_status_line(const StatusLine& line) {
 }
 
 bool HeadlessHost::form_dialog(FormDialogRequest& request) {
-    if (form_answers_.empty()) fail("form dialog '" + request.caption + "' without a scripted answer");
+    if (form_answers_.empty())
+        fail("form dialog '" + request.caption + "' without a scripted answer");
     std::optional<FormAnswer> answer = form_answers_.front();
     form_answers_.pop_front();
     FormDialogRecord record;

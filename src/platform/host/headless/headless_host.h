@@ -83,17 +83,17 @@ public:
 
     // --- input, posted at once -----------------------------------------------------------------
     void mouse(UINT message, int x, int y, WPARAM keys = 0);
-    void click(int x, int y);                 // left button down and up
-    void right_click(int x, int y);           // right button down and up
+    void click(int x, int y);        // left button down and up
+    void right_click(int x, int y);  // right button down and up
     void move_mouse(int x, int y);
-    void post_command(int number);            // a menu item chosen: WM_COMMAND, posted
+    void post_command(int number);  // a menu item chosen: WM_COMMAND, posted
     // One action of a scroll bar: the code (with the thumb's position for the thumb codes),
     // then the end of the action.
     void scroll(bool horizontal, int code, int thumb_position = 0);
     // A single scroll message, for an action in progress.
     void scroll_message(bool horizontal, int code, int thumb_position = 0);
-    void resize(int width, int height);       // the user resized the frame: client size
-    void close();                             // the close box
+    void resize(int width, int height);  // the user resized the frame: client size
+    void close();                        // the close box
     // The desktop's session ends: asks the program; when it agrees, ends it. Returns the answer.
     bool end_session();
     // Dispatches every message waiting, and the paints that follow, until none is left; stops
@@ -104,7 +104,7 @@ public:
     HWND main_window() const { return main_window_; }
     bool main_window_exists() const { return main_window_ != nullptr && !destroyed_; }
     const BitmapObject* surface() const;
-    COLORREF pixel(int x, int y) const;       // 0xFFFFFFFF outside the surface
+    COLORREF pixel(int x, int y) const;  // 0xFFFFFFFF outside the surface
     const std::string& caption() const { return caption_; }
     RECT outer_rect() const { return outer_; }
     HMENU menu() const { return menu_; }

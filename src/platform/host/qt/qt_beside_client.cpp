@@ -82,8 +82,8 @@ void QtHost::MakeStatusBar() {
     status_scale_low_ = new QLabel(status_scale_);
     status_bar_colours_ = new ColourBar(status_scale_);
     status_scale_high_ = new QLabel(status_scale_);
-    for (QLabel* label : {status_scale_label_.data(), status_scale_low_.data(),
-                          status_scale_high_.data()})
+    for (QLabel* label :
+         {status_scale_label_.data(), status_scale_low_.data(), status_scale_high_.data()})
         label->setTextFormat(Qt::PlainText);
     row->addWidget(status_scale_label_);
     row->addWidget(status_scale_low_);
@@ -108,8 +108,10 @@ void QtHost::GrowByStatusLine() {
 
 void QtHost::set_status_line(const StatusLine& line) {
     if (window_ == nullptr) return;
-    if (status_text_ == nullptr) MakeStatusBar();
-    else if (line == status_line_) return;
+    if (status_text_ == nullptr)
+        MakeStatusBar();
+    else if (line == status_line_)
+        return;
     status_line_ = line;
     QString text;
     for (const std::string& part : line.parts) {

@@ -134,11 +134,8 @@ bool MainWidget::event(QEvent* event) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
-        case QEvent::WindowStateChange:
-            host_.FitFrame();
-            break;
-        default:
-            break;
+        case QEvent::WindowStateChange: host_.FitFrame(); break;
+        default: break;
     }
     return handled;
 }

@@ -1,6 +1,5 @@
 #include "platform/host/qt/qt_host.h"
 
-
 // Keeping the window alive while the program is busy.
 //
 // The program runs on Qt's thread, one message at a time, and a long command (the automatic
@@ -29,9 +28,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QKeySequence>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -278,8 +277,7 @@ void QtHost::AddMenuItems(QMenu* list, const std::vector<MenuItemResource>& item
                                                               QKeySequence::PortableText));
         const int command = item.command;
         QObject::connect(action, &QAction::triggered, action, [this, command] {
-            if (main_ != nullptr)
-                PostMessage(main_, WM_COMMAND, static_cast<WPARAM>(command), 0);
+            if (main_ != nullptr) PostMessage(main_, WM_COMMAND, static_cast<WPARAM>(command), 0);
         });
         menu_actions_[command] = action;
         menu_item_changed(menu_, command);
@@ -304,8 +302,7 @@ void QtHost::show_main_window(int show_state) {
     window_->show();
     // The frame may become known without any event telling the window; look again a few times
     // while the window manager settles.
-    for (int delay : {100, 300, 1000})
-        QTimer::singleShot(delay, window_, [this] { FitFrame(); });
+    for (int delay : {100, 300, 1000}) QTimer::singleShot(delay, window_, [this] { FitFrame(); });
     // No frame by then: no window manager, and the window is all there is of it.
     QTimer::singleShot(1000, window_, [this] {
         if (!frame_fitted_) GrowByStatusLine();
@@ -374,8 +371,8 @@ void QtHost::present(const BitmapObject& surface, const RECT& changed) {
     area.bottom = std::min(area.bottom, surface.height);
     if (area.left >= area.right || area.top >= area.bottom) return;
     CopyIntoImage(surface, area, shown);
-    const QRect changed_rect = Zoomed(
-        QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    const QRect changed_rect =
+        Zoomed(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
     if (own_loops_ > 0 || busy_.elapsed() < kBusyAfterMs) {
         // The loop is running, or soon will be again: it repaints what is marked.
         client_->update(changed_rect);

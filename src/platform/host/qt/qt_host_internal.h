@@ -6,18 +6,18 @@
 // qt_waiting.cpp, and qt_beside_client.cpp (the status line, the mark over the surface, the
 // form dialog).
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QAction>
 #include <QImage>
 #include <QLabel>
-#include <QMenu>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
-#include <QPainter>
 #include <QTranslator>
 #include <QWheelEvent>
 #include <QWidget>
@@ -140,8 +140,8 @@ public:
     QtHost(int& argc, char** argv);
     ~QtHost() override;
 
-    void create_main_window(HWND window, const std::string& caption, const RECT& outer,
-                            HMENU menu, HICON icon) override;
+    void create_main_window(HWND window, const std::string& caption, const RECT& outer, HMENU menu,
+                            HICON icon) override;
     void show_main_window(int show_state) override;
     void destroy_main_window() override;
     RECT client_rect() const override;
@@ -215,7 +215,7 @@ private:
     // until the widget has this size, or the window manager has had its time, nothing is told.
     QSize zoom_target_;
     QPointer<QTimer> zoom_settle_;
-    QSize first_outer_;   // the window's first size and its client area's, at 1x
+    QSize first_outer_;  // the window's first size and its client area's, at 1x
     QSize first_client_;
     int zoom_ = 1;
 

@@ -71,17 +71,26 @@ void Paint(QPainter& p, const VectorFigure& f) {
     if (f.outlined && (w < 2 || h < 2)) {
         p.setPen(Qt::NoPen);
         p.setBrush(ColourOf(f.outline));
-        if (f.ellipse) p.drawEllipse(box); else p.drawRect(box);
+        if (f.ellipse)
+            p.drawEllipse(box);
+        else
+            p.drawRect(box);
         return;
     }
     p.setBrush(f.filled ? QBrush(ColourOf(f.fill)) : QBrush(Qt::NoBrush));
     if (f.outlined) {
         p.setPen(StrokeOf(f.outline, Qt::SquareCap));
         const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
-        if (f.ellipse) p.drawEllipse(inner); else p.drawRect(inner);
+        if (f.ellipse)
+            p.drawEllipse(inner);
+        else
+            p.drawRect(inner);
     } else {
         p.setPen(Qt::NoPen);
-        if (f.ellipse) p.drawEllipse(box); else p.drawRect(box);
+        if (f.ellipse)
+            p.drawEllipse(box);
+        else
+            p.drawRect(box);
     }
 }
 
@@ -131,7 +140,9 @@ void PaintVectorPicture(QPainter& painter, const VectorPicture& picture, const Q
 }
 
 poltrax::Result<std::string> EncodePdf(const VectorPicture& picture) {
-    const auto failed = [](const char* reason) { return poltrax::Failure{TrEn("write the PDF"), reason}; };
+    const auto failed = [](const char* reason) {
+        return poltrax::Failure{TrEn("write the PDF"), reason};
+    };
     if (picture.width <= 0 || picture.height <= 0) return failed(TrEn("the picture is empty"));
     // Qt's painting needs an application object; the command line has none and no display.
     struct QuietQt {  // its notes about a desktop that is not there are none of the user's
@@ -143,8 +154,8 @@ poltrax::Result<std::string> EncodePdf(const VectorPicture& picture) {
     } quiet;
     std::unique_ptr<QGuiApplication> own;  // goes before the quiet does
     if (QCoreApplication::instance() == nullptr) {
-        quiet.previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
-                                                   const QString&) {});
+        quiet.previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         quiet.on = true;
         static int argc = 3;
         static char name[] = "poltrax", option[] = "-platform", platform[] = "offscreen";
@@ -160,8 +171,8 @@ poltrax::Result<std::string> EncodePdf(const VectorPicture& picture) {
         writer.setResolution(kPdfResolution);
         const QSizeF points(picture.width * 72.0 / kPdfResolution,
                             picture.height * 72.0 / kPdfResolution);
-        writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point),
-                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
         QPainter painter;
         if (!painter.begin(&writer)) return failed(TrEn("the PDF writer did not start"));
         PaintVectorPicture(painter, picture, QRectF(0, 0, picture.width, picture.height));

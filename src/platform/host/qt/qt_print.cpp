@@ -23,7 +23,8 @@ constexpr qreal kCaptionPoints = 9;
 void PaintPage(QPrinter& printer, const VectorPicture& picture, const QString& caption) {
     QPainter painter;
     if (!painter.begin(&printer)) return;
-    const QRectF page(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    const QRectF page(QPointF(0, 0),
+                      printer.pageLayout().paintRectPixels(printer.resolution()).size());
     QFont font = QGuiApplication::font();
     font.setPointSizeF(kCaptionPoints);
     painter.setFont(font);

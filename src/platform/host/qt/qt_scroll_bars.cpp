@@ -116,8 +116,8 @@ void QtHost::move_scroll_bar(HostScrollBar* handle, int x, int y, int width, int
     }
 }
 
-void QtHost::set_scroll_bar(HostScrollBar* handle, int low, int high, int position,
-                            int line_step, int page_step) {
+void QtHost::set_scroll_bar(HostScrollBar* handle, int low, int high, int position, int line_step,
+                            int page_step) {
     auto* bar = static_cast<QtScrollBar*>(handle);
     if (bar == nullptr) return;
     bar->low = low;
@@ -137,10 +137,9 @@ void QtHost::set_scroll_bar(HostScrollBar* handle, int low, int high, int positi
 }
 
 void QtHost::destroy_scroll_bar(HostScrollBar* bar) {
-    auto found = std::find_if(bars_.begin(), bars_.end(),
-                              [bar](const std::unique_ptr<QtScrollBar>& b) {
-                                  return b.get() == bar;
-                              });
+    auto found =
+        std::find_if(bars_.begin(), bars_.end(),
+                     [bar](const std::unique_ptr<QtScrollBar>& b) { return b.get() == bar; });
     if (found == bars_.end()) return;
     delete (*found)->widget.data();
     bars_.erase(found);

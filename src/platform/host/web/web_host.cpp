@@ -52,8 +52,8 @@ enum InputKind : int {
     kResize = 6,
     kAnswer = 7,
     kFileAnswer = 8,
-    kFormChange = 9,  // a form's fields or its choice changed: a = the choice
-    kFormAnswer = 10, // a = 1 for OK, 0 for cancelled; b = the choice
+    kFormChange = 9,   // a form's fields or its choice changed: a = the choice
+    kFormAnswer = 10,  // a = 1 for OK, 0 for cancelled; b = the choice
 };
 
 struct Input {
@@ -75,7 +75,9 @@ void Push(Input input) {
     queue_filled.notify_one();
 #if !defined(__EMSCRIPTEN_PTHREADS__)
     // The program sleeps in the worker's event loop: wake it.
-    EM_ASM({ if (Module.poltraxWake) Module.poltraxWake(); });
+    EM_ASM({
+        if (Module.poltraxWake) Module.poltraxWake();
+    });
 #endif
 }
 
@@ -190,8 +192,8 @@ class WebHost final : public Host {
 public:
     WebHost();
 
-    void create_main_window(HWND window, const std::string& caption, const RECT& outer,
-                            HMENU menu, HICON icon) override;
+    void create_main_window(HWND window, const std::string& caption, const RECT& outer, HMENU menu,
+                            HICON icon) override;
     void show_main_window(int show_state) override;
     void destroy_main_window() override;
     RECT client_rect() const override { return RECT{0, 0, width_, height_}; }
@@ -251,13 +253,13 @@ private:
     // A press on a bar, held: the bar, the part, and where a dragged thumb is now.
     WebScrollBar* pressed_bar_ = nullptr;
     Part pressed_part_ = Part::None;
-    int press_along_ = 0;      // where the press is along the bar
-    int drag_offset_ = 0;      // from the thumb's start to the press
-    int drag_position_ = 0;    // the position the thumb is dragged to
-    bool repeated_ = false;    // the held press has stepped more than once
-    std::vector<Input> held_;  // input that came while a box was open
+    int press_along_ = 0;             // where the press is along the bar
+    int drag_offset_ = 0;             // from the thumb's start to the press
+    int drag_position_ = 0;           // the position the thumb is dragged to
+    bool repeated_ = false;           // the held press has stepped more than once
+    std::vector<Input> held_;         // input that came while a box was open
     std::vector<std::string> saves_;  // files the program may have written for the page
-    unsigned taken_ = 0;       // inputs taken from the page
+    unsigned taken_ = 0;              // inputs taken from the page
     StatusLine status_line_;
     bool status_shown_ = false;
     ClientMark mark_;
@@ -282,8 +284,8 @@ WebScrollBar* WebHost::own(HostScrollBar* bar) const {
 // ---------------------------------------------------------------------------------------------
 // The window
 
-void WebHost::create_main_window(HWND window, const std::string& caption, const RECT&,
-                                 HMENU menu, HICON) {
+void WebHost::create_main_window(HWND window, const std::string& caption, const RECT&, HMENU menu,
+                                 HICON) {
     main_ = window;
     menu_ = menu;
     current_cursor_ = nullptr;
@@ -303,7 +305,9 @@ void WebHost::create_main_window(HWND window, const std::string& caption, const 
                     item.command == 0 ||
                     IsMenuItemEnabled(menu, static_cast<UINT>(item.command)) != FALSE;
                 json += "{\"text\":" +
-                        JsonString(now != nullptr ? now : item.text != nullptr ? item.text : "") +
+                        JsonString(now != nullptr         ? now
+                                   : item.text != nullptr ? item.text
+                                                          : "") +
                         ",\"command\":" + std::to_string(item.command) + ",\"shortcuts\":" +
                         JsonString(item.shortcuts != nullptr ? item.shortcuts : "") +
                         ",\"enabled\":" + (enabled ? "true" : "false") + "}";
@@ -315,7 +319,8 @@ void WebHost::create_main_window(HWND window, const std::string& caption, const 
     // The page's own words, in the program's language.
     std::string texts = "{\"language\":" + JsonString(CurrentLanguage()) +
                         ",\"yes\":" + JsonString(Tr("&Tak")) + ",\"no\":" + JsonString(Tr("&Nie")) +
-                        ",\"ok\":" + JsonString(Tr("OK")) + ",\"cancel\":" + JsonString(Tr("Anuluj")) +
+                        ",\"ok\":" + JsonString(Tr("OK")) +
+                        ",\"cancel\":" + JsonString(Tr("Anuluj")) +
                         // TRANSLATORS: the title of the browser page's dialog that loads a file.
                         ",\"open\":" + JsonString(Tr("Otwórz")) +
                         // TRANSLATORS: the title of the browser page's dialog that names a
@@ -477,8 +482,8 @@ bool WebHost::set_clipboard_image(const BitmapObject& picture) {
         out[3] = 0xFF;
         out += 4;
     }
-    MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.clipboard($0, $1, $2); }, pixels,
-                             picture.width, picture.height);
+    MAIN_THREAD_ASYNC_EM_ASM({ Module.poltraxPage.clipboard($0, $1, $2); }, pixels, picture.width,
+                             picture.height);
     return true;
 }
 
@@ -514,8 +519,7 @@ bool WebHost::file_dialog(FileDialogRequest& request) {
     std::string json = "{\"save\":" + std::string(request.save ? "true" : "false") +
                        ",\"filterIndex\":" + std::to_string(request.filter_index) +
                        ",\"name\":" + JsonString(BaseName(request.proposed_name)) +
-                       ",\"extension\":" + JsonString(request.default_extension) +
-                       ",\"filters\":[";
+                       ",\"extension\":" + JsonString(request.default_extension) + ",\"filters\":[";
     for (std::size_t i = 0; i < request.filters.size(); ++i) {
         if (i > 0) json += ",";
         json += "[" + JsonString(request.filters[i].first) + "," +
@@ -549,7 +553,8 @@ void WebHost::SendDownloads() {
     for (const std::string& path : saves_) {
         std::ifstream in(path, std::ios::binary);
         if (!in) continue;
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
         in.close();
         ::unlink(path.c_str());
         auto* copy = static_cast<char*>(std::malloc(std::max<std::size_t>(1, bytes.size())));
@@ -670,8 +675,8 @@ void WebHost::move_scroll_bar(HostScrollBar* handle, int x, int y, int width, in
     ShowBar(*bar, before);
 }
 
-void WebHost::set_scroll_bar(HostScrollBar* handle, int low, int high, int position,
-                             int line_step, int page_step) {
+void WebHost::set_scroll_bar(HostScrollBar* handle, int low, int high, int position, int line_step,
+                             int page_step) {
     WebScrollBar* bar = own(handle);
     if (bar == nullptr) return;
     bar->low = low;
@@ -686,10 +691,9 @@ void WebHost::destroy_scroll_bar(HostScrollBar* handle) {
     WebScrollBar* bar = own(handle);
     if (bar == nullptr) return;
     if (pressed_bar_ == bar) pressed_bar_ = nullptr;
-    bars_.erase(std::find_if(bars_.begin(), bars_.end(),
-                             [bar](const std::unique_ptr<WebScrollBar>& b) {
-                                 return b.get() == bar;
-                             }));
+    bars_.erase(
+        std::find_if(bars_.begin(), bars_.end(),
+                     [bar](const std::unique_ptr<WebScrollBar>& b) { return b.get() == bar; }));
 }
 
 WebScrollBar* WebHost::BarAt(int x, int y) {
@@ -831,10 +835,10 @@ void WebHost::Pointer(const Input& input) {
                     const long range = static_cast<long>(bar.high) - bar.low;
                     int position = bar.low;
                     if (track > 0)
-                        position = bar.low + static_cast<int>(
-                                                 std::clamp(static_cast<long>(start), 0L,
-                                                            static_cast<long>(track)) *
-                                                 range / track);
+                        position =
+                            bar.low + static_cast<int>(std::clamp(static_cast<long>(start), 0L,
+                                                                  static_cast<long>(track)) *
+                                                       range / track);
                     if (position != drag_position_) {
                         drag_position_ = position;
                         ShowBar(bar, bar.place);

@@ -43,8 +43,8 @@ constexpr const char* kLanguages[] = {"pl", "en", "uk"};
 // The first of the browser's languages (navigator.languages, in the user's order) that the
 // program speaks; empty for none, and the window shows its Polish source texts.
 std::string BrowserLanguage() {
-    char* asked = reinterpret_cast<char*>(
-        MAIN_THREAD_EM_ASM_INT({ return Module.poltraxPage.languages(); }));
+    char* asked =
+        reinterpret_cast<char*>(MAIN_THREAD_EM_ASM_INT({ return Module.poltraxPage.languages(); }));
     std::string list = asked != nullptr ? asked : "";
     std::free(asked);
     std::size_t start = 0;
