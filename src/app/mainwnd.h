@@ -249,6 +249,10 @@ private:
     void RemoveLastCharge();
     void RemoveAllCharges();
     void DrawAutoELines();
+    // A long command's busy picture, straight onto the screen in the tool picture's place, and
+    // the hourglass; then the cursor back and the progress readout at 0.
+    void ShowBusy(int picture);
+    void EndBusy();
     void DrawMap();
     void LoadCharges(const std::vector<ChargePosition>& charges);
     void PlayStep(const Action& step);

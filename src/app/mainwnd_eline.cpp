@@ -69,17 +69,9 @@ void TMainWnd::CMAutoDrawELines(RTMessage) {
 }
 
 void TMainWnd::DrawAutoELines() {
-    // The busy picture goes straight to the screen; the tool picture comes back with the paint
-    // after the command.
     // A step played again (undo, a drag) draws quietly, without busy picture or progress.
     const bool shown = !replaying_;
-    if (shown) {
-        HDC screen = GetDC(HWindow);
-        if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr)
-            Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
-        ReleaseDC(HWindow, screen);
-        hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    }
+    if (shown) ShowBusy(PICTURE_FIELD_LINES_BUSY);
 
     // Every line's start in drawing order, in client coordinates as a click would give them.
     std::vector<FieldLineStart> starts;
@@ -111,10 +103,7 @@ void TMainWnd::DrawAutoELines() {
     }
     // The symbols over the lines.
     RedrawCharges();
-    if (!shown) return;
-    SetCursor(hcursorOld);
-    hcursorOld = nullptr;
-    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
+    if (shown) EndBusy();
 }
 
 namespace {
@@ -139,13 +128,7 @@ void TMainWnd::DrawSingleFieldLines() {
     // As the automatic picture: the busy picture and the hourglass while it works, the progress
     // line after line, the symbols over the lines at the end; played again, quietly.
     const bool shown = !replaying_;
-    if (shown) {
-        HDC screen = GetDC(HWindow);
-        if (Gif[PICTURE_FIELD_LINES_BUSY] != nullptr)
-            Gif[PICTURE_FIELD_LINES_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
-        ReleaseDC(HWindow, screen);
-        hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    }
+    if (shown) ShowBusy(PICTURE_FIELD_LINES_BUSY);
     {
         const LinePen pen(MemDC);
         const FieldLinePath none;
@@ -157,9 +140,20 @@ void TMainWnd::DrawSingleFieldLines() {
         });
     }
     RedrawCharges();
-    if (shown) {
-        SetCursor(hcursorOld);
-        hcursorOld = nullptr;
-        Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
-    }
+    if (shown) EndBusy();
+}
+
+void TMainWnd::ShowBusy(int picture) {
+    // The busy picture goes straight to the screen; the tool picture comes back with the paint
+    // after the command.
+    HDC screen = GetDC(HWindow);
+    if (Gif[picture] != nullptr) Gif[picture]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
+    ReleaseDC(HWindow, screen);
+    hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+}
+
+void TMainWnd::EndBusy() {
+    SetCursor(hcursorOld);
+    hcursorOld = nullptr;
+    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
 }

@@ -4,21 +4,13 @@
 #include "app/mainwnd.h"
 #include "field/field_forms.h"
 #include "image/gif_table.h"
-#include "image/gifimage.h"
 
 void TMainWnd::CMAutoDrawVLines(RTMessage) { RecordStep(Action::Command(ActionKind::Map)); }
 
 void TMainWnd::DrawMap() {
-    // The busy picture goes straight onto the screen; the next paint puts the tool's back.
     // A step played again (undo, a drag) draws quietly, without busy picture or progress.
     const bool shown = !replaying_;
-    if (shown) {
-        HDC screen = GetDC(HWindow);
-        if (Gif[PICTURE_MAP_BUSY] != nullptr)
-            Gif[PICTURE_MAP_BUSY]->show(screen, 0, 0, 10, 340, 80, 80, SRCCOPY);
-        ReleaseDC(HWindow, screen);
-        hcursorOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    }
+    if (shown) ShowBusy(PICTURE_MAP_BUSY);
 
     HDC canvas = MemDC;
     const auto range_done = [this, shown](int x) {
@@ -49,8 +41,5 @@ void TMainWnd::DrawMap() {
     ShowStatus();
     RedrawCharges();
     InvalidateRect(HWindow, nullptr, FALSE);
-    if (!shown) return;
-    SetCursor(hcursorOld);
-    hcursorOld = nullptr;
-    Disp[READOUT_PROGRESS].set(HWindow, 0.0f);
+    if (shown) EndBusy();
 }
