@@ -118,11 +118,7 @@ const bool single_lines_registered =
 
 }  // namespace
 
-void TMainWnd::CMSingleFieldLines(RTMessage) {
-    Action step = Action::Command(ActionKind::Other);
-    step.word = kSingleLinesWord;
-    RecordStep(std::move(step));
-}
+void TMainWnd::CMSingleFieldLines(RTMessage) { RecordStep(Action::Added(kSingleLinesWord)); }
 
 void TMainWnd::DrawSingleFieldLines() {
     // As the automatic picture: the busy picture and the hourglass while it works, the progress

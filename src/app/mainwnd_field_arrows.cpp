@@ -16,11 +16,7 @@ const bool registered =
 
 }  // namespace
 
-void TMainWnd::CMFieldArrows(RTMessage) {
-    Action step = Action::Command(ActionKind::Other);
-    step.word = kWord;
-    RecordStep(std::move(step));
-}
+void TMainWnd::CMFieldArrows(RTMessage) { RecordStep(Action::Added(kWord)); }
 
 void TMainWnd::DrawFieldArrows() {
     const std::vector<FieldArrow> arrows = FieldArrows(Q, NQ);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "field/arrow_geometry.h"
@@ -68,6 +69,13 @@ struct Action {
     static Action Command(ActionKind kind) {
         Action a;
         a.kind = kind;
+        return a;
+    }
+    // A step of a kind added beside the built-in ones (RegisterActionType), without numbers.
+    static Action Added(std::string word) {
+        Action a;
+        a.kind = ActionKind::Other;
+        a.word = std::move(word);
         return a;
     }
 };

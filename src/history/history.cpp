@@ -33,8 +33,9 @@ void NoteDrag(std::vector<FinalPlace>& places, const Action& drag) {
     places.push_back(place);
 }
 
-// One step's effect on the table, the charges taking the places the drags give them.
-void Apply(ChargeTable& table, const Action& step) {
+}  // namespace
+
+void ApplyToTable(ChargeTable& table, const Action& step) {
     switch (step.kind) {
         case ActionKind::Charge:
             if (table.size() < static_cast<std::size_t>(MAX_CHARGES))
@@ -67,8 +68,6 @@ void Apply(ChargeTable& table, const Action& step) {
         default: break;
     }
 }
-
-}  // namespace
 
 int PickCharge(const ChargeTable& table, int x, int y) {
     for (int i = static_cast<int>(table.size()) - 1; i >= 0; --i) {
@@ -114,7 +113,7 @@ void History::Clear() {
 ChargeTable History::TableAfter(std::size_t n) const {
     ChargeTable table = base_.table;
     n = std::min(n, steps_.size());
-    for (std::size_t i = 0; i < n; ++i) Apply(table, steps_[i]);
+    for (std::size_t i = 0; i < n; ++i) ApplyToTable(table, steps_[i]);
     return table;
 }
 

@@ -29,6 +29,10 @@ struct TableCharge {
 };
 using ChargeTable = std::vector<TableCharge>;
 
+// One step's effect on the table: charges placed (up to the table's limit), removed or loaded,
+// and a dragged charge taking the place the drag gives it or leaving the table.
+void ApplyToTable(ChargeTable& table, const Action& step);
+
 // The table's charge, last placed first, whose disc (15 pixels across) covers canvas point
 // (x, y): its index in the table, or -1.
 int PickCharge(const ChargeTable& table, int x, int y);

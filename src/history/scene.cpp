@@ -37,37 +37,7 @@ struct Reader {
     void Push(Action a) {
         a.serial = start.first_serial + out.steps.size();
         // The table follows, for the picks of later drags and the charge limit.
-        switch (a.kind) {
-            case ActionKind::Charge:
-                table.push_back(
-                    {{a.serial, 0}, poltrax::low16(a.x), poltrax::low16(a.y), poltrax::low16(a.q)});
-                break;
-            case ActionKind::RemoveLast:
-                if (!table.empty()) table.pop_back();
-                break;
-            case ActionKind::RemoveAll: table.clear(); break;
-            case ActionKind::LoadCharges:
-                table.clear();
-                for (std::size_t k = 0; k < a.charges.size(); ++k)
-                    table.push_back({{a.serial, static_cast<std::uint32_t>(k)},
-                                     a.charges[k].x,
-                                     a.charges[k].y,
-                                     a.charges[k].q});
-                break;
-            case ActionKind::Drag:
-                for (std::size_t i = 0; i < table.size(); ++i)
-                    if (table[i].id == a.target) {
-                        if (a.removes)
-                            table.erase(table.begin() + static_cast<std::ptrdiff_t>(i));
-                        else {
-                            table[i].x = poltrax::low16(a.to_x);
-                            table[i].y = poltrax::low16(a.to_y);
-                        }
-                        break;
-                    }
-                break;
-            default: break;
-        }
+        ApplyToTable(table, a);
         out.steps.push_back(std::move(a));
     }
 
